@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "model/codepagestring.h"
 #include "model/textfuncs.h"
@@ -170,14 +171,47 @@ int CountWords(const std::string& text, LCID language) {
     return CountTextWords(text, language);
 }
 
+CWordCountMap& CWordCountMap::operator=(const CWordCountMap& other) {
+    if (this == &other) return *this;
+    clear();
+    Records::operator=(other);
+    m_files = other.m_files;
+    return *this;
+}
+
+CWordCountMap::CWordCountMap(CWordCountMap&& other) noexcept
+    : Records(std::move(other)), m_files(other.m_files), m_keyUnits(std::move(other.m_keyUnits)),
+      m_lastKey(other.m_lastKey), m_lastUnit(std::exchange(other.m_lastUnit, nullptr)) {
+    other.clear();
+}
+
+CWordCountMap& CWordCountMap::operator=(CWordCountMap&& other) noexcept {
+    if (this == &other) return *this;
+    Records::operator=(std::move(other));
+    m_files = other.m_files;
+    m_keyUnits = std::move(other.m_keyUnits);
+    m_lastKey = other.m_lastKey;
+    m_lastUnit = std::exchange(other.m_lastUnit, nullptr);
+    other.clear();
+    return *this;
+}
+
+void CWordCountMap::clear() noexcept {
+    Records::clear();
+    m_keyUnits.clear();
+    m_lastUnit = nullptr;
+}
+
 CWordCountUnit& CWordCountMap::UnitOfFile(DWORD fileKey) {
-    auto known = m_keyNames.find(fileKey);
-    if (known == m_keyNames.end())
-        known =
-            m_keyNames.emplace(fileKey, AsciiUpper(fileKey ? m_files->NameOf(fileKey) : std::string())).first;
-    auto unit = find(known->second);
-    if (unit == end())
-        unit =
-            emplace(known->second, CWordCountUnit(fileKey ? m_files->NameOf(fileKey) : std::string())).first;
-    return unit->second;
+    if (m_lastUnit && m_lastKey == fileKey) return *m_lastUnit;
+    auto known = m_keyUnits.find(fileKey);
+    if (known == m_keyUnits.end()) {
+        // A record's node stays where it is while others are added.
+        const std::string name = fileKey ? m_files->NameOf(fileKey) : std::string();
+        auto unit = try_emplace(AsciiUpper(name), name).first;
+        known = m_keyUnits.emplace(fileKey, &unit->second).first;
+    }
+    m_lastKey = fileKey;
+    m_lastUnit = known->second;
+    return *m_lastUnit;
 }

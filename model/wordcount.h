@@ -33,13 +33,28 @@ public:
 // map owns its records.
 class CWordCountMap : public std::map<std::string, CWordCountUnit> {
 public:
+    using Records = std::map<std::string, CWordCountUnit>;
+
     explicit CWordCountMap(const CFileTable& files) : m_files(&files) {}
+    // A copy finds its own records: the keys' records it remembers are the original's.
+    CWordCountMap(const CWordCountMap& other) : Records(other), m_files(other.m_files) {}
+    CWordCountMap& operator=(const CWordCountMap& other);
+    // The records move with their nodes; the map moved from is left empty.
+    CWordCountMap(CWordCountMap&& other) noexcept;
+    CWordCountMap& operator=(CWordCountMap&& other) noexcept;
+    ~CWordCountMap() = default;
+
     const CFileTable& Files() const { return *m_files; }
     // The record of the file of `fileKey` (none: 0), made on first use. The file's name is read from the
-    // file table and upper-cased once per key, not once per text counted.
+    // file table and upper-cased once per key; later texts of the key find the record by the key alone.
     CWordCountUnit& UnitOfFile(DWORD fileKey);
+    // Every record removed.
+    void clear() noexcept;
 
 private:
     const CFileTable* m_files;
-    std::unordered_map<DWORD, std::string> m_keyNames; // file key -> upper-cased name
+    // The record of each file key met, and of the last one: the texts of a file come one after another.
+    std::unordered_map<DWORD, CWordCountUnit*> m_keyUnits;
+    DWORD m_lastKey = 0;
+    CWordCountUnit* m_lastUnit = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "model/resourceobject.h"
 #include "model/runcontext.h"
 #include "model/textfuncs.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
@@ -133,14 +134,15 @@ void CProject::ClearResourceIndex() {
     m_resourceIndex.clear();
 }
 
-void CProject::RefreshFilterIndex() {
+void CProject::RefreshFilterIndex(CPassProgress* progress) {
     m_filterIndex.clear();
-    BuildFilterIndex();
+    BuildFilterIndex(progress);
 }
 
-void CProject::BuildFilterIndex() {
+void CProject::BuildFilterIndex(CPassProgress* progress) {
     m_pStore->BeginIteration(RK_ALL);
     while (CResourceObject* r = m_pStore->GetNextResource()) {
+        if (progress) progress->Turn();
         const CResourceKey key = r->GetKey();
         if (r->IsModified()) r->UpdateFlags();
         const CFlags& flags = r->GetFlags();

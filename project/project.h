@@ -25,6 +25,7 @@
 
 class CGlossary;
 class CLeverageMemory;
+class CPassProgress;
 class CPseudoTrans;
 class CResourceObject;
 class CResourceStore;
@@ -82,8 +83,10 @@ public:
     // The string-table or #define entries of a row (kinds 2 and 5 only; null for any other kind).
     std::unique_ptr<std::list<CResourceObject*>> GetSubItems(const CResourceKey& key);
     void ClearResourceIndex();
-    void RefreshFilterIndex();
-    void BuildFilterIndex();
+    // The filter index anew from the store (BuildFilterIndex adds to it). Given the progress of a
+    // command on the user-interface thread, the walk turns it between resources.
+    void RefreshFilterIndex(CPassProgress* progress = nullptr);
+    void BuildFilterIndex(CPassProgress* progress = nullptr);
     bool GetFilterState(const CResourceKey& key, CFlags& flags) const;
 
     // ---- files ----

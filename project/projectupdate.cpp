@@ -17,6 +17,7 @@
 #include "model/runcontext.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
@@ -76,12 +77,14 @@ bool LanguagesFit(const CResourceStore& fresh, const CResourceStore& old) {
 // The numbering after an update: the resources of modules, then those of scripts, each group's main
 // lists before its conditional list. Images and binary user resources keep the numbers the update
 // pass gave them; one the pass left without a number (its kind's update switch off, or Locked) gets the
-// next one, so that every (kind, number) stays unique.
-void RenumberUpdated(CProjectDatabase& database, CResourceStore& store) {
+// next one, so that every (kind, number) stays unique. The walk turns the command's progress between
+// resources.
+void RenumberUpdated(CProjectDatabase& database, CResourceStore& store, CPassProgress& progress) {
     database.BeginUpdate();
     auto number = [&](CResourceObject* r, bool conditional) {
         database.AddResource(*r, conditional);
         r->SetModified(false);
+        progress.Turn();
     };
     for (bool fromScript : {false, true}) {
         store.BeginIteration(kTextKinds);
@@ -92,7 +95,10 @@ void RenumberUpdated(CProjectDatabase& database, CResourceStore& store) {
     }
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource())
-        if (KeepsItsNumber(*r) && r->GetNumber() < 0) database.AddResource(*r, r->GetConditional() != 0);
+        if (KeepsItsNumber(*r) && r->GetNumber() < 0) {
+            database.AddResource(*r, r->GetConditional() != 0);
+            progress.Turn();
+        }
     database.CommitUpdate();
     database.EndUpdate();
 }
@@ -229,8 +235,11 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     // the update ends when it is gone.
     const std::jthread release([previous = std::exchange(m_pStore, nullptr)]() mutable { previous.reset(); });
     ReplaceStore(std::move(fresh));
-    RenumberUpdated(*m_pDatabase, *m_pStore);
-    RefreshFilterIndex();
+    // The numbering and the filter index read every resource of the new store: the window handles
+    // its events between them.
+    CPassProgress progress(run.App(), 0);
+    RenumberUpdated(*m_pDatabase, *m_pStore, progress);
+    RefreshFilterIndex(&progress);
 
     ReportUpdateWordCounts(run, update, leverage);
     m_bModified = true;

@@ -524,13 +524,18 @@ void CTramvikApp::RefreshWorkspace() {
     CWorkspaceRowSet rows;
     RunWorkerPass([&] { rows = CProjectWorkspaceWnd::BuildRows(project); }, IDS_UPDATING_WORKSPACE);
     if (workspace) workspace->ApplyRows(std::move(rows));
-    RefreshViews();
+    // The rows just built hold the filter view's rows, made from a filter index built with them.
+    RefillFilteredTables();
 }
 
 void CTramvikApp::RefreshViews() {
     CProject* project = GetProject();
     if (!project) return;
     if (m_mainFrame && m_mainFrame->GetWorkspace()) m_mainFrame->GetWorkspace()->RebuildFilter(project);
+    RefillFilteredTables();
+}
+
+void CTramvikApp::RefillFilteredTables() {
     m_editors->RefillFilteredTable(TypeStringTable);
     m_editors->RefillFilteredTable(TypeHashDefine);
 }

@@ -84,7 +84,8 @@ public:
     bool SaveProject();
     // Deletes the open project without saving it (a New that did not complete): no file is touched.
     void DiscardProject();
-    // Rebuilds the workspace trees from the open project in one worker pass, then RefreshViews.
+    // Rebuilds the workspace trees, the filter view's among them, from the open project in one worker
+    // pass, and refills the filtered documents as RefreshViews does.
     void RefreshWorkspace();
     // The views derived from the trees: the filter view, and the first open filtered string-table and
     // #define documents refilled. Nothing without a project.
@@ -191,6 +192,8 @@ private:
     void SetProject(std::unique_ptr<CProject> project);
     bool RegisterPlugin();
     void RestoreWorkspaceViews();
+    // The first open filtered string-table and #define documents refilled.
+    void RefillFilteredTables();
 
     CMainFrame* m_mainFrame = nullptr;
     COutputControlBar* m_outputBar = nullptr;

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <span>
+#include <unordered_map>
 
 #include "host/itemorder.h"
 #include "model/languagelist.h"
@@ -112,7 +114,8 @@ private:
     }
     void AddResource(CResourceObject& resource, int level) {
         CWorkspaceRow row;
-        row.text = WithLanguages(resource.GetIdentifier().GetSymbolOrText(), {&resource});
+        CResourceObject* const one[] = {&resource};
+        row.text = WithLanguages(resource.GetIdentifier().GetSymbolOrText(), one);
         row.level = level;
         row.kind = resource.GetTypeCode();
         row.hasKey = true;
@@ -129,20 +132,22 @@ private:
     // A row of resources read from modules in another language than the project's source names the
     // languages of all of them, so that rows of one identifier stay apart and the translator knows
     // what the source texts are written in.
-    std::string WithLanguages(std::string text, const std::vector<CResourceObject*>& resources) const {
+    std::string WithLanguages(std::string text, std::span<CResourceObject* const> resources) const {
+        if (std::none_of(resources.begin(), resources.end(),
+                         [this](const CResourceObject* r) { return IsForeign(*r); }))
+            return text;
         std::set<LANGID> languages;
-        bool foreign = false;
-        for (const CResourceObject* resource : resources) {
-            const std::optional<LANGID> language = ModuleLanguage(*resource);
-            languages.insert(language.value_or(m_sourceLanguage));
-            foreign = foreign || language.value_or(m_sourceLanguage) != m_sourceLanguage;
-        }
-        if (!foreign) return text;
+        for (const CResourceObject* resource : resources)
+            languages.insert(ModuleLanguage(*resource).value_or(m_sourceLanguage));
         std::string names;
         for (LANGID language : languages)
             names += (names.empty() ? "" : ", ") + LanguageName(language);
         return resmodel::Format(LoadResString(IDS_WORKSPACE_ITEM_LANGUAGES).c_str(), text.c_str(),
                                 names.c_str());
+    }
+
+    bool IsForeign(const CResourceObject& resource) const {
+        return ModuleLanguage(resource).value_or(m_sourceLanguage) != m_sourceLanguage;
     }
 
     CProject& m_project;
@@ -220,10 +225,21 @@ CWorkspaceRows BuildFileViewRows(CProject* project) {
     if (MakeEmptyRows(project, rows)) return rows;
     CResourceStore& store = project->GetStore();
     std::map<std::string, FileGroups> files;
+    // The groups of a file are found by its key, whose name is read once: the resources of one file
+    // come one after another, and a large project has hundreds of thousands of them.
+    const CFileTable& fileTable = AfxGetAppContext()->files;
+    std::unordered_map<DWORD, FileGroups*> groupsOfKey;
+    DWORD lastKey = 0;
+    FileGroups* lastGroups = nullptr;
     ForEachResource(store, [&](CResourceObject& resource, int conditional) {
-        files[resource.GetIdentifier().GetFileName(AfxGetAppContext()->files)][conditional]
-             [resource.GetTypeCode()]
-                 .push_back(&resource);
+        const CTextPiece& identifier = resource.GetIdentifier();
+        if (!lastGroups || identifier.GetFileKey() != lastKey) {
+            lastKey = identifier.GetFileKey();
+            auto [known, added] = groupsOfKey.try_emplace(lastKey, nullptr);
+            if (added) known->second = &files[identifier.GetFileName(fileTable)];
+            lastGroups = known->second;
+        }
+        (*lastGroups)[conditional][resource.GetTypeCode()].push_back(&resource);
     });
     CKindRowBuilder builder(*project, rows, true);
     for (const auto& [fileName, groups] : files) {

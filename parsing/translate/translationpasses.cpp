@@ -355,9 +355,12 @@ void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, R
 // more to confirm its group (the texts lie all over the store), and nothing is sorted or copied.
 class CIdentifierGroups {
 public:
-    explicit CIdentifierGroups(const ResourceVector& list) : m_slots(list.size()) {
+    // The walk over the list turns the pass's progress: a kind of hundreds of thousands of resources
+    // takes longer than a repaint may wait.
+    CIdentifierGroups(const ResourceVector& list, CPassProgress& progress) : m_slots(list.size()) {
         std::vector<std::uint32_t> groupOf(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
+            progress.Turn();
             const std::uint32_t hash = HashOf(*list[i]);
             CHashSlots::Slot& slot = FindGroup(*list[i], hash);
             if (slot.IsFree()) {
@@ -427,8 +430,8 @@ private:
 // in which the new list first names them.
 bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
                   CUpdate& update, bool mayStop, CArena& arena) {
-    const CIdentifierGroups f(fresh), o(old);
     CPassProgress progress(run.App(), 0);
+    const CIdentifierGroups f(fresh, progress), o(old, progress);
     progress.SetRange(static_cast<int>(fresh.size()));
     int position = 0;
     ResourceVector candidates;

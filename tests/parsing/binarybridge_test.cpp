@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "model/accel.h"
 #include "model/dialogresource.h"
@@ -32,33 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs a program with an argument vector (no shell); its output goes to `output` when given.
-bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr,
-             const std::string& outFile = {}) {
-    const std::string log =
-        outFile.empty() ? (fs::temp_directory_path() / ("binary-run-" + std::to_string(getpid()))).string()
-                        : outFile;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        FILE* out = std::freopen(log.c_str(), "w", stdout);
-        if (!outFile.empty())
-            std::freopen("/dev/null", "w", stderr);
-        else
-            dup2(fileno(out), 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (output) *output = ReadFileBytes(log);
-    if (outFile.empty()) fs::remove(log);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Replaces same-length placeholders in the UTF-16 names of a .res file.
 void PatchUtf16(std::string& bytes, const std::string& from, const std::string& to) {

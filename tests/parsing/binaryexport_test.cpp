@@ -9,9 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 #include <tuple>
-#include <unistd.h>
 
 #include "model/accel.h"
 #include "model/bmp.h"
@@ -40,30 +38,12 @@ namespace {
 
 using plugintest::BuildDir;
 
-// Runs a program (no shell) with its standard output written to `outFile`.
-bool RunTool(const std::vector<std::string>& argv, const std::string& outFile) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!std::freopen(outFile.c_str(), "w", stdout)) _exit(126);
-        if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Every resource of a module: "--type=T --name=N --language=L" -> its bytes.
 std::map<std::string, std::string> Resources(const std::string& module, const std::string& scratch) {
     std::map<std::string, std::string> result;
     const std::string wrestool = FindTool("wrestool");
     const std::string list = scratch + "/list.txt";
-    EXPECT_TRUE(RunTool({wrestool, "-l", module}, list));
+    EXPECT_TRUE(RunTool({wrestool, "-l", module}, nullptr, list));
     std::istringstream lines(ReadFileBytes(list));
     std::string line;
     while (std::getline(lines, line)) {
@@ -80,7 +60,7 @@ std::map<std::string, std::string> Resources(const std::string& module, const st
         if (key.empty()) continue;
         args.push_back(module);
         const std::string out = scratch + "/res.bin";
-        EXPECT_TRUE(RunTool(args, out)) << key;
+        EXPECT_TRUE(RunTool(args, nullptr, out)) << key;
         result[key] = ReadFileBytes(out);
     }
     return result;
@@ -120,15 +100,17 @@ protected:
         const std::string res = dir.Path() + "/scratch/" + name + ".res";
         const std::string object = dir.Path() + "/scratch/" + name + ".o";
         const std::string out = dir.Path() + "/src/sub/" + name + ".dll";
-        const std::string log = dir.Path() + "/scratch/log.txt";
+        std::string log;
         EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-windres"), "-I", dir.Path() + "/scratch", "-I",
                              fs::path(FixturePath("plugin/sample.ico")).parent_path().string(), source, "-O",
                              "res", "-o", res},
-                            log));
-        EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-windres"), "-i", res, "-o", object}, log));
+                            &log))
+            << log;
+        EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-windres"), "-i", res, "-o", object}, &log)) << log;
         EXPECT_TRUE(RunTool(
             {FindTool("x86_64-w64-mingw32-gcc"), "-shared", "-nostdlib", "-Wl,--entry=0", "-o", out, object},
-            log));
+            &log))
+            << log;
         return out;
     }
 
@@ -570,7 +552,7 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
             const std::string name = std::string(key).substr(0, 2), language = std::string(key).substr(3);
             EXPECT_TRUE(RunTool({FindTool("wrestool"), "-x", "--type=14", "--name=" + name,
                                  "--language=" + language, Output()},
-                                out));
+                                nullptr, out));
             // (wrestool may append bytes behind the last image)
             EXPECT_EQ(ReadFileBytes(out).substr(0, files.at(key).size()), files.at(key)) << key;
         }

@@ -594,6 +594,32 @@ TEST(TranslationPassesTest, APassOverManyResourcesHandlesTheEventsNowAndThen) {
     EXPECT_EQ(progress.positions.front(), 0);
 }
 
+// An update sorts each kind's resources of both versions into groups of one identifier before it
+// compares the first group: with hundreds of thousands of texts that took longer than a repaint may wait,
+// so the window handles its events while the groups are made, before the bar first moves.
+TEST(TranslationPassesTest, AnUpdateHandlesTheEventsWhileItGroupsAKindsResources) {
+    class CFirstPumps : public CFakeProgress {
+    public:
+        void PumpMessages(int messages) override {
+            CFakeProgress::PumpMessages(messages);
+            if (positions.empty()) ++beforeTheBar;
+        }
+        int beforeTheBar = 0;
+    } progress;
+    CTestApp app;
+    app.fakeSettings.values["Updating"] = "00000100000"; // string tables only
+    app.progress = &progress;
+    CResourceStore old(1033, true), fresh(1033, true);
+    old.RegisterSourceFile("/v1/app.rc");
+    fresh.RegisterSourceFile("/v2/app.rc");
+    old.AddResource(Entry("/v1/app.rc", "IDS_A", "\"Open\""));
+    old.SetTargetLanguage(1031);
+    fresh.AddResource(Entry("/v2/app.rc", "IDS_A", "\"Open\""));
+    CTestUpdate update(nullptr);
+    ASSERT_TRUE(fresh.UpdateFrom(CAppRun(), old, update));
+    EXPECT_GT(progress.beforeTheBar, 0);
+}
+
 #ifdef TRAMVIK_CORPUS_DIR
 TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
     const std::string english = std::string(TRAMVIK_CORPUS_DIR) + "/notepad4/src/Notepad4.rc";

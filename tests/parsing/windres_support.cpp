@@ -2,22 +2,16 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "model/dialogresource.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/nls/nls.h"
 #include "tests/support/fakes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -68,37 +62,6 @@ std::vector<CExtraScript> ExtraScripts() {
     if (text.find('\n') == std::string::npos && std::filesystem::is_regular_file(text, ec))
         return ReadScriptList(ReadFileBytes(text));
     return ReadScriptList(text);
-}
-
-bool RunTool(const std::vector<std::string>& args, std::string* output) {
-    std::vector<std::string> full = {"timeout", "60"};
-    full.insert(full.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (const std::string& a : full)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    char logName[] = "/tmp/tramvik-tool-XXXXXX";
-    const int fd = output ? mkstemp(logName) : -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (fd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, fd, 1);
-        posix_spawn_file_actions_adddup2(&actions, fd, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    const bool ok = rc == 0 && waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (fd >= 0) {
-        close(fd);
-        *output = ReadFileBytes(logName);
-        unlink(logName);
-    }
-    return ok;
 }
 
 std::ostream& operator<<(std::ostream& os, const CKindCounts& c) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/win32types.h"
+#include "tests/support/tools.h"
 
 class CResourceStore;
 
@@ -23,10 +24,6 @@ struct CExtraScript {
 std::vector<CExtraScript> ReadScriptList(const std::string& text, const std::string& folder = {});
 // The scripts TRAMVIK_EXTRA_CORPUS names: its value is such a list, or names a file that holds one.
 std::vector<CExtraScript> ExtraScripts();
-
-// Runs a program by its argument vector (no shell) with a time bound of 60 s; true on exit status 0.
-// What the program writes to its standard output and error goes to `output` when given.
-bool RunTool(const std::vector<std::string>& args, std::string* output = nullptr);
 
 struct CKindCounts {
     int dialogs = 0, controls = 0, menus = 0, strings = 0, versions = 0;

@@ -404,6 +404,9 @@ TEST(SftTree, ALongFillShowsItsFirstScreenAtOnceAndTheRestAtTheNextTurn) {
     for (int i = 0; i < kLong; ++i)
         f.Add(QString("R%1").arg(i), i % 10 == 0 ? 0 : 1);
     QCoreApplication::sendPostedEvents();
+    // The view's own delayed layout, whose timer was started before the rest's, lays out the first screen.
+    f.tree.doItemsLayout();
+    QCoreApplication::sendPostedEvents();
     f.tree.viewport()->repaint();
     EXPECT_EQ(f.tree.GetRowCount(), kLong);
     const int firstShown = shownRows();

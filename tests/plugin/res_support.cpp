@@ -3,39 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/support/fakes.h"
-
-extern char** environ;
-
-bool RunProgram(const std::vector<std::string>& argv, std::string* log) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    char logName[] = "/tmp/kestrum-test-XXXXXX";
-    const int fd = mkstemp(logName);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (fd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, fd, 1);
-        posix_spawn_file_actions_adddup2(&actions, fd, 2);
-    }
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = -1;
-    if (spawned == 0) waitpid(pid, &status, 0);
-    if (fd >= 0) {
-        close(fd);
-        if (log) *log = ReadFileBytes(logName);
-        unlink(logName);
-    }
-    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 std::optional<std::string> CompileFixtureRes(const std::string& script, const std::string& folder) {
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");
@@ -43,9 +12,9 @@ std::optional<std::string> CompileFixtureRes(const std::string& script, const st
     const std::string source = FixturePath("plugin/" + script);
     const std::string out = folder + "/" + std::filesystem::path(script).stem().string() + ".res";
     std::string log;
-    if (!RunProgram({windres, "-I", std::filesystem::path(source).parent_path().string(), source, "-O", "res",
-                     "-o", out},
-                    &log)) {
+    if (!RunTool({windres, "-I", std::filesystem::path(source).parent_path().string(), source, "-O", "res",
+                  "-o", out},
+                 &log)) {
         std::fprintf(stderr, "windres failed: %s\n", log.c_str());
         return std::nullopt;
     }

@@ -16,8 +16,6 @@ struct ResEntry {
     std::vector<BYTE> data;
 };
 
-// Runs a program with an argument vector (no shell); true when it exits with 0. Output goes to `log`.
-bool RunProgram(const std::vector<std::string>& argv, std::string* log = nullptr);
 // Compiles a script of tests/fixtures/plugin into a .res file in `folder`; nullopt when it fails.
 std::optional<std::string> CompileFixtureRes(const std::string& script, const std::string& folder);
 // The resources of a .res file, in file order (the empty leading entry left out).

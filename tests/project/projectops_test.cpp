@@ -188,6 +188,37 @@ TEST_F(ProjectOpsTest, UpdateOfUnchangedTranslatedFilesCarriesEverythingOver) {
     EXPECT_FALSE(FileExists(app.programFolder + "Temp.lev"));
 }
 
+// The new store's numbering and filter index walk every resource: on a large project the window handles
+// its events during them, not only once the word counts begin. Afterwards the index is whole.
+TEST_F(ProjectOpsTest, UpdateHandlesTheEventsWhileItNumbersAndIndexesTheNewResources) {
+    class CWatchingProgress : public CFakeProgress {
+    public:
+        CWatchingProgress(CProject& project, const CResourceStore& previous)
+            : m_project(project), m_previous(previous) {}
+        void PumpMessages(int messages) override {
+            CFakeProgress::PumpMessages(messages);
+            CFlags flags;
+            if (&m_project.GetStore() != &m_previous &&
+                !m_project.GetFilterState(CResourceKey(0, 0, TypeStringTable), flags))
+                ++beforeIndexed;
+        }
+        int beforeIndexed = 0;
+
+    private:
+        CProject& m_project;
+        const CResourceStore& m_previous;
+    };
+    const std::vector<std::string> files = TranslatedProject();
+    CWatchingProgress watching(project, project.GetStore());
+    app.progress = &watching;
+
+    ASSERT_TRUE(project.Update(CAppRun(), files, kEnglish, BinaryParseMode::AnyLanguage));
+    app.progress = &app.fakeProgress;
+    EXPECT_GT(watching.beforeIndexed, 0);
+    CFlags flags;
+    EXPECT_TRUE(project.GetFilterState(CResourceKey(0, 0, TypeStringTable), flags));
+}
+
 // A Cancel in the progress dialog once the new version is read and its comparison with the project has
 // begun: the project keeps its resources and translations, and is not marked changed.
 TEST_F(ProjectOpsTest, UpdateCancelledDuringTheComparisonLeavesTheProjectAsItWas) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 std::string FindTool(const std::string& name) {
@@ -94,6 +95,17 @@ ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds,
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+bool RunTool(const std::vector<std::string>& argv, std::string* output, const std::string& outFile) {
+    constexpr int kToolSeconds = 120;
+    ToolRun run = RunWithTimeout(argv, kToolSeconds, {}, {}, /*withStderr=*/outFile.empty());
+    if (!outFile.empty()) {
+        std::ofstream(outFile, std::ios::binary) << run.out;
+    } else if (output) {
+        *output = std::move(run.out);
+    }
+    return run.exitCode == 0;
 }
 
 std::string FindWine64() {

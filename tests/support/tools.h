@@ -18,6 +18,12 @@ ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds 
                        const std::vector<std::string>& env = {}, const std::string& cwd = {},
                        bool withStderr = false);
 
+// Runs a program as RunWithTimeout does, within two minutes; true when it ended with status 0. Its
+// standard output and error go to `output` when given; with an `outFile`, its standard output is written
+// to that file instead (the bytes as they are) and its error output is dropped.
+bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr,
+             const std::string& outFile = {});
+
 // The command that runs 64-bit Windows programs under wine, or "" when wine is not installed.
 std::string FindWine64();
 // Runs a Windows program under wine in the prefix folder `prefix` (made on the first run, which may

@@ -43,7 +43,7 @@ const auto* const g_registryFolder = ::testing::AddGlobalTestEnvironment(new Reg
 // tool is not built, the plug-in's own registration entry.
 bool RegisterPlugin() {
     const std::string tool = BuildDir() + "/tramvik-regsvr";
-    if (access(tool.c_str(), X_OK) == 0) return RunProgram({tool, "/s", PluginPath()});
+    if (access(tool.c_str(), X_OK) == 0) return RunTool({tool, "/s", PluginPath()});
     void* module = dlopen(PluginPath().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) return false;
     auto reg = reinterpret_cast<PFN_DllRegisterServer>(dlsym(module, kDllRegisterServerName));
@@ -110,8 +110,8 @@ std::optional<std::string> BuildFixtureModule(const std::string& script, const s
     const std::string object = folder + "/" + script + ".o";
     const std::string module = folder + "/" + fs::path(script).stem().string() + ".dll";
     std::string log;
-    if (!RunProgram({windres, "-I", fs::path(source).parent_path().string(), source, "-o", object}, &log) ||
-        !RunProgram({gcc, "-shared", "-nostdlib", "-Wl,--entry=0", "-o", module, object}, &log)) {
+    if (!RunTool({windres, "-I", fs::path(source).parent_path().string(), source, "-o", object}, &log) ||
+        !RunTool({gcc, "-shared", "-nostdlib", "-Wl,--entry=0", "-o", module, object}, &log)) {
         ADD_FAILURE() << log;
         return std::nullopt;
     }
@@ -203,7 +203,7 @@ TEST(PluginRegistration, UnregisteringRemovesTheClassKeys) {
     ASSERT_TRUE(RegisterPlugin());
     const std::string tool = BuildDir() + "/tramvik-regsvr";
     ASSERT_EQ(access(tool.c_str(), X_OK), 0);
-    EXPECT_TRUE(RunProgram({tool, "/u", "/s", PluginPath()}));
+    EXPECT_TRUE(RunTool({tool, "/u", "/s", PluginPath()}));
     CRegistry& registry = CRegistry::Instance();
     registry.Reload();
     const std::string classKey = "HKEY_CLASSES_ROOT\\CLSID\\" + ClassIdText();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/arenascope.h"
 #include "model/translationjournal.h"
 #include "model/update.h"
 
@@ -66,6 +67,7 @@ CCoordinates::CCoordinates(const CCoordinates& other)
 
 CCoordinates& CCoordinates::operator=(const CCoordinates& other) {
     if (this == &other) return *this;
+    BeforeValuesChange();
     if (CTextPiece* mine = HeldPieces()) {
         // Pieces once handed out stay where they are: the values are copied into them.
         for (Value v : kValues)
@@ -158,11 +160,13 @@ void CCoordinates::TakeValues(const CTextPiece* const pieces[ValueCount]) {
 
 void CCoordinates::SetValues(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width,
                              const CTextPiece& height) {
+    BeforeValuesChange();
     const CTextPiece* in[] = {&x, &y, &width, &height};
     TakeValues(in);
 }
 
 void CCoordinates::Clear() {
+    BeforeValuesChange();
     if (CTextPiece* mine = HeldPieces()) {
         for (Value v : kValues)
             mine[v].Clear();
@@ -193,6 +197,7 @@ CCoordinates::CSpan CCoordinates::SpanAt(Value value) const {
 }
 
 void CCoordinates::SetSpanAt(Value value, const CSpan& span) {
+    BeforeValuesChange();
     if (!HeldPieces() && span.startOffset <= kPackedOffsetLimit && span.endOffset <= kPackedOffsetLimit) {
         CPackedValue& v = m_packed[value];
         v.startLine = span.startLine;
@@ -210,6 +215,26 @@ bool CCoordinates::ValueMatches(Value value, const CCoordinates& other) const {
         return mine.text == text || (mine.symbol && mine.symbol->view() == text);
     };
     return matches(theirs.text) || (theirs.symbol && matches(theirs.symbol->view()));
+}
+
+bool CCoordinates::HoldsExactly(Value value, const CTextPiece& piece) const {
+    const CSpan span = SpanAt(value);
+    if (span.startLine != piece.GetStartLine() || span.startOffset != piece.GetStartOffset() ||
+        span.endLine != piece.GetEndLine() || span.endOffset != piece.GetEndOffset())
+        return false;
+    if (const CTextPiece* pieces = HeldPieces()) {
+        const CTextPiece& mine = pieces[value];
+        return mine.GetText().view() == piece.GetText().view() && mine.IsSymbol() == piece.IsSymbol() &&
+               mine.GetSymbol().view() == piece.GetSymbol().view() &&
+               mine.GetLanguage() == piece.GetLanguage() &&
+               mine.GetCodePageString().GetCharacterMode() == piece.GetCodePageString().GetCharacterMode() &&
+               mine.GetTextPage() == piece.GetTextPage() && mine.GetFileKey() == piece.GetFileKey();
+    }
+    const CPackedValue& v = m_packed[value];
+    return std::string_view(v.text, v.length) == piece.GetText().view() && !piece.IsSymbol() &&
+           m_language == piece.GetLanguage() &&
+           m_characterMode == piece.GetCodePageString().GetCharacterMode() && piece.GetTextPage() == 0 &&
+           m_fileKey == piece.GetFileKey();
 }
 
 int CCoordinates::GetXValue() const {
@@ -277,6 +302,82 @@ std::unique_ptr<CTransCoord> CTransCoord::CreateObject() {
     return std::make_unique<CTransCoord>();
 }
 
+std::unique_ptr<CTransCoord::CTranslatedSet>
+CTransCoord::CTranslatedSet::Make(const CTranslatedSet* contents) {
+    return MakeInArenaInForce(contents);
+}
+
+void* CTransCoord::CTranslatedSet::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CTransCoord::CTranslatedSet::operator delete(void* memory) {
+    ::operator delete(memory);
+}
+
+void CTransCoord::CTranslatedSet::operator delete(CTranslatedSet* made, std::destroying_delete_t) {
+    const bool inArena = made->inArena;
+    made->~CTranslatedSet();
+    if (!inArena) ::operator delete(made);
+}
+
+CTransCoord::CTransCoord(const CTransCoord& other)
+    : CCoordinates(other), m_finalized(other.m_finalized),
+      m_translatedEqualsSource(other.m_translatedEqualsSource),
+      m_translatedPresent(other.m_translatedPresent), m_xyOnly(other.m_xyOnly),
+      m_translatedIsSource(other.m_translatedIsSource) {
+    if (!m_translatedIsSource && other.m_translated)
+        m_translated = CTranslatedSet::Make(other.m_translated.get());
+}
+
+CTransCoord& CTransCoord::operator=(const CTransCoord& other) {
+    if (this == &other) return *this;
+    // Our translated set is replaced below: it need not keep the source it may be.
+    m_translatedIsSource = false;
+    CCoordinates::operator=(other);
+    m_finalized = other.m_finalized;
+    m_translatedEqualsSource = other.m_translatedEqualsSource;
+    m_translatedPresent = other.m_translatedPresent;
+    m_xyOnly = other.m_xyOnly;
+    if (other.m_translatedIsSource)
+        m_translatedIsSource = true;
+    else if (other.m_translated)
+        EditTranslated() = other.m_translated->set;
+    else if (m_translated)
+        m_translated->set = CCoordinates(); // as a set never made reads
+    return *this;
+}
+
+const CCoordinates& CTransCoord::NoSet() {
+    static const CCoordinates none;
+    return none;
+}
+
+void CTransCoord::BeforeValuesChange() {
+    if (m_translatedIsSource) EditTranslated();
+}
+
+CCoordinates& CTransCoord::EditTranslated() {
+    if (!m_translated) m_translated = CTranslatedSet::Make(nullptr);
+    if (m_translatedIsSource) {
+        m_translatedIsSource = false;
+        m_translated->set = GetSource();
+    }
+    return m_translated->set;
+}
+
+void CTransCoord::TakeTranslated(const CTextPiece* const values[ValueCount]) {
+    bool same = true;
+    for (Value v : kValues)
+        same = same && HoldsExactly(v, *values[v]);
+    if (same) {
+        m_translatedIsSource = true;
+        return;
+    }
+    m_translatedIsSource = false; // the values replace the set whole
+    EditTranslated().SetValues(*values[ValueX], *values[ValueY], *values[ValueWidth], *values[ValueHeight]);
+}
+
 void CTransCoord::SetTranslated(const CCoordinates& set) {
     // Built from copies of the values: the sets stay packed, and `set` may be the translated set.
     CTextPiece out[] = {PieceAt(ValueX), PieceAt(ValueY), PieceAt(ValueWidth), PieceAt(ValueHeight)};
@@ -286,7 +387,8 @@ void CTransCoord::SetTranslated(const CCoordinates& set) {
         out[v] = set.PieceAt(v);
         if (!ValueMatches(v, set)) m_translatedEqualsSource = false;
     }
-    m_translated.Edit().SetValues(out[ValueX], out[ValueY], out[ValueWidth], out[ValueHeight]);
+    const CTextPiece* values[] = {&out[ValueX], &out[ValueY], &out[ValueWidth], &out[ValueHeight]};
+    TakeTranslated(values);
     m_translatedPresent = true;
 }
 
@@ -301,7 +403,7 @@ void CTransCoord::AlignFrom(const CTransCoord& counterpart, CUpdateList& list) {
 }
 
 void CTransCoord::Untranslate() {
-    if (m_translated.IsPresent()) m_translated.Edit().Clear();
+    if (IsTranslatedMade()) EditTranslated().Clear();
     m_translatedPresent = false;
 }
 
@@ -394,12 +496,12 @@ void CTransCoord::PseudoTranslate(IPseudoTranslator& translator) {
 }
 
 void CTransCoord::QualityCheck(CQA& checker) {
-    checker.CheckCoordinates(m_translatedPresent ? &m_translated.Get() : nullptr);
+    checker.CheckCoordinates(m_translatedPresent ? &GetTranslated() : nullptr);
 }
 
 bool CTransCoord::AddReplacement(IReplacementSet& set) {
     const int count = m_xyOnly ? 2 : 4;
-    const CCoordinates& translated = m_translated.Get();
+    const CCoordinates& translated = GetTranslated();
     std::string text;
     bool changed = false;
     for (int i = 0; i < count; ++i) {
@@ -432,7 +534,7 @@ void CTransCoord::NormalizeSpan() {
 }
 
 const CCoordinates& CTransCoord::InUse() const {
-    const CCoordinates& translated = m_translated.Get();
+    const CCoordinates& translated = GetTranslated();
     return translated.IsZero() ? GetSource() : translated;
 }
 

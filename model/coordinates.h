@@ -7,10 +7,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "model/engines.h"
-#include "model/raretext.h"
 #include "model/textpiece.h"
 
 class CArchive;
@@ -48,10 +48,10 @@ public:
     const CTextPiece& GetY() const { return Pieces()[ValueY]; }
     const CTextPiece& GetWidth() const { return Pieces()[ValueWidth]; }
     const CTextPiece& GetHeight() const { return Pieces()[ValueHeight]; }
-    CTextPiece& GetX() { return Pieces()[ValueX]; }
-    CTextPiece& GetY() { return Pieces()[ValueY]; }
-    CTextPiece& GetWidth() { return Pieces()[ValueWidth]; }
-    CTextPiece& GetHeight() { return Pieces()[ValueHeight]; }
+    CTextPiece& GetX() { return EditPieces()[ValueX]; }
+    CTextPiece& GetY() { return EditPieces()[ValueY]; }
+    CTextPiece& GetWidth() { return EditPieces()[ValueWidth]; }
+    CTextPiece& GetHeight() { return EditPieces()[ValueHeight]; }
     // A copy of one value's piece; reading it this way leaves a packed set packed.
     CTextPiece PieceAt(Value value) const;
     // The numbers: atoi of the symbol-or-text (empty or symbolic values count 0).
@@ -86,6 +86,13 @@ public:
     void SetSpanAt(Value value, const CSpan& span);
     // CTextPiece::MatchesPiece of this set's value and the other set's.
     bool ValueMatches(Value value, const CCoordinates& other) const;
+    // The value is `piece` in every field a body keeps (text, symbol, language, character mode, text
+    // page, place and file): written, the two read back the same.
+    bool HoldsExactly(Value value, const CTextPiece& piece) const;
+
+protected:
+    // Called before any of the set's values changes (and before a piece is handed out to be changed).
+    virtual void BeforeValuesChange() {}
 
 private:
     // Most sets hold four short numbers in one language and file, each on one line: they are kept
@@ -102,6 +109,10 @@ private:
     };
     // The pieces, made from the packed values on first use (safe against a reader on another thread).
     CTextPiece* Pieces() const;
+    CTextPiece* EditPieces() {
+        BeforeValuesChange();
+        return Pieces();
+    }
     CTextPiece* HeldPieces() const { return m_pieces.load(std::memory_order_acquire); }
     CTextPiece Unpacked(Value value) const;
     // Packs the four pieces when they fit; false (nothing changed) when they do not.
@@ -120,9 +131,10 @@ public:
     CTransCoord() = default;
     CTransCoord(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width, const CTextPiece& height)
         : CCoordinates(x, y, width, height) {}
-    // Both sets, the state bytes and the x-and-y-only flag.
-    CTransCoord(const CTransCoord&) = default;
-    CTransCoord& operator=(const CTransCoord&) = default;
+    // Both sets, the state bytes and the x-and-y-only flag. A translated set of its own is copied into
+    // the arena in force (see CArenaScope), else on the heap: a copy never shares it.
+    CTransCoord(const CTransCoord& other);
+    CTransCoord& operator=(const CTransCoord& other);
     ~CTransCoord() override = default;
 
     static std::unique_ptr<CTransCoord> CreateObject();
@@ -138,7 +150,13 @@ public:
 
     const CCoordinates& GetSource() const { return *this; }
     CCoordinates& GetSource() { return *this; }
-    const CCoordinates& GetTranslated() const { return m_translated.Get(); }
+    // The translated set: the source set itself while the two are the same (see m_translatedIsSource),
+    // else the set held apart; absent, an empty set. Being this object then, its WriteBody is this
+    // object's: a caller that writes the set alone calls CCoordinates::WriteBody.
+    const CCoordinates& GetTranslated() const {
+        if (m_translatedIsSource) return *this;
+        return m_translated ? m_translated->set : NoSet();
+    }
     // True when translated coordinates are set, not all 0, and differ from the source ones.
     bool IsMoved() const;
     bool IsXYOnly() const { return m_xyOnly; }
@@ -172,13 +190,47 @@ public:
     bool Intersects(const CTransCoord& other) const;
     bool Contains(const CTransCoord& other) const;
 
+protected:
+    // A change of the source set leaves a translated set that was the source as it was.
+    void BeforeValuesChange() override;
+
 private:
     const CCoordinates& InUse() const;
+    static const CCoordinates& NoSet();
+    // Whether the translated set reads as anything: the source's, or a set of its own.
+    bool IsTranslatedMade() const { return m_translatedIsSource || m_translated; }
+    // The translated set of its own, made when there is none yet (empty, or a copy of the source while
+    // the translated set is the source); once made it stays for the object's lifetime.
+    CCoordinates& EditTranslated();
+    // The translated set becomes these values: the source itself when each is the source's exactly,
+    // else a set of its own.
+    void TakeTranslated(const CTextPiece* const values[ValueCount]);
 
     bool m_finalized = false;
     bool m_translatedEqualsSource = false;
     bool m_translatedPresent = false;
     bool m_xyOnly = false;
-    // The translated set, held apart: most sets are never translated. Absent, it reads as an empty set.
-    CRarePart<CCoordinates> m_translated;
+    // Most controls are given translated coordinates that are their source ones, value for value: the
+    // translated set then is the source set itself, and no set is made for it. A change of the source
+    // gives the translated set its own copy first.
+    bool m_translatedIsSource = false;
+    // The translated set when it is not the source's, held apart: most sets are never moved. Made in the
+    // arena in force (see CArenaScope), else on the heap.
+    struct CTranslatedSet {
+        CTranslatedSet() = default;
+        // The contents only: where the set is kept is its own.
+        CTranslatedSet(const CTranslatedSet& other) : set(other.set) {}
+        CTranslatedSet& operator=(const CTranslatedSet&) = delete;
+        static std::unique_ptr<CTranslatedSet> Make(const CTranslatedSet* contents);
+        // The memory of a set made in an arena stays with the arena; one made by `new` comes from the
+        // class's own allocation function (see CResourceObject).
+        static void* operator new(std::size_t size);
+        static void operator delete(CTranslatedSet* made, std::destroying_delete_t);
+        // Frees the memory of a set whose constructor threw.
+        static void operator delete(void* memory);
+
+        CCoordinates set;
+        bool inArena = false;
+    };
+    std::unique_ptr<CTranslatedSet> m_translated;
 };

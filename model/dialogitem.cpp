@@ -133,13 +133,12 @@ CDialogItem::CDialogItem(CResourceObject* owner, const CTextPiece& keyword, cons
     m_text.SetOwner(owner);
 }
 
-namespace {
-
-// The empty pieces the controls of the item's dialog share; none for an item outside a dialog.
-const CSharedEmptyPieces* EmptyPiecesOf(const CResourceObject* owner) {
+const CSharedEmptyPieces* CDialogItem::SharedPiecesOf(const CResourceObject* owner) {
     const auto* dialog = dynamic_cast<const CDialogResource*>(owner);
     return dialog ? &dialog->GetEmptyPieces() : nullptr;
 }
+
+namespace {
 
 // A size in dialog units as a half word holds it.
 std::int16_t ClampToHalfWord(int size) {
@@ -187,14 +186,13 @@ void CDialogItem::CPart::Share(const CTextPiece& shared) {
 const CTextPiece& CDialogItem::ReadPart(const CPart& part) const {
     if (const CTextPiece* piece = part.Get()) return *piece;
     // Read from any thread: a piece made here is the heap's, not that of the arena in force.
-    if (const CSharedEmptyPieces* shared = EmptyPiecesOf(m_owner))
+    if (const CSharedEmptyPieces* shared = SharedPiecesOf(m_owner))
         return shared->Of(m_identifier.GetLanguage(), 0);
     static const CTextPiece none;
     return none;
 }
 
-void CDialogItem::SharePart(CPart& part, const CTextPiece& empty) {
-    const CSharedEmptyPieces* shared = EmptyPiecesOf(m_owner);
+void CDialogItem::SharePart(CPart& part, const CTextPiece& empty, const CSharedEmptyPieces* shared) {
     if (!shared) {
         part.Own(empty);
         return;
@@ -221,6 +219,13 @@ void CDialogItem::SharePartIfEmpty(CPart& part) {
 void CDialogItem::SetPart(CPart& part, const CTextPiece& piece) {
     if (IsEmptyPiece(piece))
         SharePart(part, piece);
+    else
+        EditPart(part).Copy(piece);
+}
+
+void CDialogItem::SetPart(CPart& part, const CTextPiece& piece, const CSharedEmptyPieces* shared) {
+    if (IsEmptyPiece(piece))
+        SharePart(part, piece, shared);
     else
         EditPart(part).Copy(piece);
 }

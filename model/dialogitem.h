@@ -21,6 +21,7 @@
 #include "platform/core/arena.h"
 
 class CRunContext;
+class CSharedEmptyPieces;
 
 class CArchive;
 
@@ -79,7 +80,10 @@ public:
 
     const char* GetClassName() const override { return "CDialogItem"; }
     void WriteBody(CArchive& ar) const override;
-    void ReadBody(CArchive& ar) override;
+    void ReadBody(CArchive& ar) override { ReadBodyWith(ar, SharedPiecesOf(m_owner)); }
+    // ReadBody for a control whose dialog's shared empty pieces are `shared` (null: it is in no dialog),
+    // as the dialog that reads its controls knows them.
+    void ReadBodyWith(CArchive& ar, const CSharedEmptyPieces* shared);
 
     // --- state ---
     bool IsTranslated() const override { return m_text.TestFlags(Translated); }
@@ -229,6 +233,8 @@ private:
         void Release();
         std::uintptr_t m_bits = 0;
     };
+    // The empty pieces the controls of the owner share; none for an item outside a dialog.
+    static const CSharedEmptyPieces* SharedPiecesOf(const CResourceObject* owner);
     const CTextPiece& ReadPart(const CPart& part) const;
     CTextPiece& EditPart(CPart& part);
     // The part's text, empty when it is absent.
@@ -237,9 +243,12 @@ private:
     void SharePartIfEmpty(CPart& part);
     // Refers the part to the dialog's shared piece of the language and file of `empty` (an item outside
     // a dialog owns a copy).
-    void SharePart(CPart& part, const CTextPiece& empty);
+    void SharePart(CPart& part, const CTextPiece& empty) { SharePart(part, empty, SharedPiecesOf(m_owner)); }
+    void SharePart(CPart& part, const CTextPiece& empty, const CSharedEmptyPieces* shared);
     void SetPart(CPart& part, const CTextPiece& piece);
-    void ReadPartBody(CArchive& ar, CPart& part);
+    // SetPart where the shared empty pieces are known to be `shared`.
+    void SetPart(CPart& part, const CTextPiece& piece, const CSharedEmptyPieces* shared);
+    void ReadPartBody(CArchive& ar, CPart& part, const CSharedEmptyPieces* shared);
     // The binary control, held apart (script controls have none), and in the pointer's lowest bit
     // whether the item was made by MakeInArena: the fitted size and the pointer then fill the word
     // after the item number.

@@ -88,15 +88,22 @@ template <class Item> void WriteItems(CArchive& ar, const std::vector<std::uniqu
         item->WriteBody(ar);
 }
 
-// Reads a counted list into `items`, each item made empty by `make` (with its owner) and then read.
-template <class Item, class Make>
-void ReadItems(CArchive& ar, std::vector<std::unique_ptr<Item>>& items, Make make) {
+// Reads a counted list into `items`, each item made empty by `make` (with its owner) and then read by
+// `read`, or by its own ReadBody.
+template <class Item, class Make, class Read>
+void ReadItems(CArchive& ar, std::vector<std::unique_ptr<Item>>& items, Make make, Read read) {
     items.clear();
     const DWORD count = ar.ReadCount(kMinElementBytes);
+    items.reserve(count); // the count is bounded by the bytes left
     for (DWORD i = 0; i < count; ++i) {
         items.push_back(make());
-        items.back()->ReadBody(ar);
+        read(ar, *items.back());
     }
+}
+
+template <class Item, class Make>
+void ReadItems(CArchive& ar, std::vector<std::unique_ptr<Item>>& items, Make make) {
+    ReadItems(ar, items, make, [](CArchive& in, Item& item) { item.ReadBody(in); });
 }
 
 void WriteMenuPart(CArchive& ar, const CMenuPart& part) {
@@ -251,15 +258,31 @@ void CTransCoord::WriteBody(CArchive& ar) const {
     CCoordinates::WriteBody(ar);
     for (bool state : {m_finalized, m_translatedEqualsSource, m_translatedPresent, m_xyOnly})
         WriteBool(ar, state);
-    WriteBool(ar, m_translated.IsPresent());
-    if (m_translated.IsPresent()) m_translated.Get().WriteBody(ar);
+    WriteBool(ar, IsTranslatedMade());
+    if (IsTranslatedMade()) GetTranslated().CCoordinates::WriteBody(ar); // the source set may be ours
 }
 
+// A translated set that is the source's, value for value, reads back as the source itself; only one
+// that differs is made, in the arena in force.
 void CTransCoord::ReadBody(CArchive& ar) {
+    m_translatedIsSource = false; // both sets are read anew
     CCoordinates::ReadBody(ar);
     for (bool* state : {&m_finalized, &m_translatedEqualsSource, &m_translatedPresent, &m_xyOnly})
         *state = ReadBool(ar);
-    if (ReadBool(ar)) m_translated.Edit().ReadBody(ar);
+    if (!ReadBool(ar)) {
+        if (m_translated) m_translated->set = CCoordinates();
+        return;
+    }
+    CTextPiece pieces[ValueCount];
+    {
+        // Read aside, on the heap: most sets are the source's and keep nothing of their own.
+        const CArenaScope heap(nullptr);
+        for (CTextPiece& piece : pieces)
+            piece.ReadBody(ar);
+    }
+    const CTextPiece* values[] = {&pieces[ValueX], &pieces[ValueY], &pieces[ValueWidth],
+                                  &pieces[ValueHeight]};
+    TakeTranslated(values);
 }
 
 // ---- the resource and item bases ----
@@ -342,7 +365,7 @@ void CDialogItem::WriteBody(CArchive& ar) const {
         piece->WriteBody(ar);
 }
 
-void CDialogItem::ReadPartBody(CArchive& ar, CPart& part) {
+void CDialogItem::ReadPartBody(CArchive& ar, CPart& part, const CSharedEmptyPieces* shared) {
     // Read aside, its text on the heap: most parts are empty and take the shared piece, and an arena
     // would keep a piece made only to be let go.
     CTextPiece piece;
@@ -350,10 +373,10 @@ void CDialogItem::ReadPartBody(CArchive& ar, CPart& part) {
         const CArenaScope heap(nullptr);
         piece.ReadBody(ar);
     }
-    SetPart(part, piece);
+    SetPart(part, piece, shared);
 }
 
-void CDialogItem::ReadBody(CArchive& ar) {
+void CDialogItem::ReadBodyWith(CArchive& ar, const CSharedEmptyPieces* shared) {
     CResourceItem::ReadBody(ar);
     if (ReadBool(ar)) {
         CBinaryControl& control = EditBinaryControl();
@@ -377,7 +400,7 @@ void CDialogItem::ReadBody(CArchive& ar) {
     }
     m_identifier.ReadBody(ar);
     for (CPart* part : {&m_class, &m_style, &m_exStyle})
-        ReadPartBody(ar, *part);
+        ReadPartBody(ar, *part, shared);
 }
 
 void CDialogResource::WriteBody(CArchive& ar) const {
@@ -411,11 +434,14 @@ void CDialogResource::ReadBody(CArchive& ar) {
         piece->ReadBody(ar);
     m_style.ReadBody(ar);
     m_exStyle.ReadBody(ar);
-    ReadItems(ar, m_items, [this] {
-        CArena* arena = CArenaScope::Current();
-        return arena ? CDialogItem::MakeInArena(*arena, this, CTextPiece(), CTextPiece())
-                     : std::make_unique<CDialogItem>(this, CTextPiece(), CTextPiece());
-    });
+    ReadItems(
+        ar, m_items,
+        [this] {
+            CArena* arena = CArenaScope::Current();
+            return arena ? CDialogItem::MakeInArena(*arena, this, CTextPiece(), CTextPiece())
+                         : std::make_unique<CDialogItem>(this, CTextPiece(), CTextPiece());
+        },
+        [this](CArchive& in, CDialogItem& item) { item.ReadBodyWith(in, &GetEmptyPieces()); });
     m_currentItem = m_items.empty() ? nullptr : m_items.back().get();
 }
 
@@ -457,7 +483,9 @@ DWORD CMenuPopup::ReadOwnBody(CArchive& ar) {
     Extent.ReadBody(ar);
     IsRoot = ReadBool(ar);
     Children.clear();
-    return ar.ReadCount(kMinElementBytes);
+    const DWORD count = ar.ReadCount(kMinElementBytes);
+    Children.reserve(count); // bounded by the bytes left
+    return count;
 }
 
 // The tree depth first, without recursion: a stack of the popups whose children are being written or

@@ -104,10 +104,9 @@ void CArchive::Seek(std::size_t position) {
     m_position = position;
 }
 
-void CArchive::Require(std::size_t count) const {
-    if (count > GetRemaining())
-        Fail(CArchiveException::endOfFile,
-             std::to_string(count) + " bytes needed, " + std::to_string(GetRemaining()) + " left");
+void CArchive::FailRequired(std::size_t count) const {
+    Fail(CArchiveException::endOfFile,
+         std::to_string(count) + " bytes needed, " + std::to_string(GetRemaining()) + " left");
 }
 
 void CArchive::Read(void* out, std::size_t count) {
@@ -147,17 +146,6 @@ CArchive& CArchive::operator>>(WORD& v) {
         v = WORD(ReadVarUInt(0xFFFF));
     else
         ReadScalar(v);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(LONG& v) {
-    if (m_compact) {
-        v = UnZigZag(ReadVarUInt(0xFFFFFFFFu));
-        return *this;
-    }
-    DWORD d;
-    ReadScalar(d);
-    v = LONG(d);
     return *this;
 }
 
@@ -237,14 +225,6 @@ void CArchive::ReadString(std::string& text) {
     text = ReadStringView();
 }
 
-std::string_view CArchive::ReadStringView() {
-    const std::size_t length = ReadStringLength();
-    Require(length); // never more than the bytes that are left
-    const std::string_view text(reinterpret_cast<const char*>(m_data + m_position), length);
-    m_position += length;
-    return text;
-}
-
 std::size_t CArchive::ReadStringLength() {
     if (m_compact) return ReadVarUInt(0xFFFFFFFFu);
     const std::size_t at = GetPosition();
@@ -300,11 +280,7 @@ void CArchive::WriteReference(DWORD reference) {
     *this << reference;
 }
 
-DWORD CArchive::ReadReference() {
-    DWORD stored;
-    *this >> stored;
-    if (!m_referenceMap || stored == 0) return stored;
-    if (stored == m_lastReference) return m_lastMapped;
+DWORD CArchive::MapReference(DWORD stored) {
     auto it = m_referenceMap->find(stored);
     if (it == m_referenceMap->end()) Fail(CArchiveException::badIndex, "reference " + std::to_string(stored));
     m_lastReference = stored;

@@ -113,7 +113,10 @@ public:
     void Read(void* out, std::size_t count);
     void Write(const void* data, std::size_t count);
     // Throws endOfFile unless `count` more bytes are there to read.
-    void Require(std::size_t count) const;
+    void Require(std::size_t count) const {
+        if (count > GetRemaining()) [[unlikely]]
+            FailRequired(count);
+    }
 
     // Compact numbers: words, double words, counts, string and block lengths and references take a
     // variable length (7 bits a byte, low bits first, the high bit set on every byte but the last; signed
@@ -145,7 +148,16 @@ public:
         }
         return ReadScalar(v);
     }
-    CArchive& operator>>(LONG& v);
+    CArchive& operator>>(LONG& v) {
+        if (m_compact) {
+            v = UnZigZag(ReadVarUInt(0xFFFFFFFFu));
+            return *this;
+        }
+        DWORD d;
+        ReadScalar(d);
+        v = LONG(d);
+        return *this;
+    }
     CArchive& operator>>(short& v);
     CArchive& operator>>(double& v);
 
@@ -155,7 +167,13 @@ public:
     // The same into `text`, whose buffer is reused.
     void ReadString(std::string& text);
     // The same where the archive holds it: valid while the bytes the archive reads stay.
-    std::string_view ReadStringView();
+    std::string_view ReadStringView() {
+        const std::size_t length = m_compact ? ReadVarUInt(0xFFFFFFFFu) : ReadStringLength();
+        Require(length); // never more than the bytes that are left
+        const std::string_view text(reinterpret_cast<const char*>(m_data + m_position), length);
+        m_position += length;
+        return text;
+    }
 
     // A count of elements that each take at least `minBytesEach` bytes: a count the bytes left cannot
     // hold is refused (badFormat) before anything is allocated for it.
@@ -170,7 +188,13 @@ public:
     // map (the rows' new numbers), refusing a reference the map does not hold (badIndex). Without a map
     // a reference reads as stored.
     void WriteReference(DWORD reference);
-    DWORD ReadReference();
+    DWORD ReadReference() {
+        DWORD stored;
+        *this >> stored;
+        if (!m_referenceMap || stored == 0) return stored;
+        if (stored == m_lastReference) return m_lastMapped;
+        return MapReference(stored);
+    }
     const std::set<DWORD>& GetReferences() const { return m_references; }
     void SetReferenceMap(const std::unordered_map<DWORD, DWORD>* map) {
         m_referenceMap = map;
@@ -241,27 +265,36 @@ private:
     }
     [[noreturn]] void FailWriteWhileLoading() const;
     // A variable-length number up to `maximum`; a longer or larger one is refused (badFormat).
-    // Numbers of one or two bytes (most of a body's) are read in line.
+    // Numbers of up to three bytes (a body's numbers, its line numbers too) are read in line where
+    // three bytes are left.
+    static constexpr std::size_t kInlineVarUIntBytes = 3;
     DWORD ReadVarUInt(DWORD maximum) {
         // (A storing archive has nothing to read: its size to read is 0.)
         const std::size_t at = m_position;
-        if (at < m_size) [[likely]] {
-            const DWORD first = m_data[at];
-            if (first < 0x80) [[likely]] {
-                if (first > maximum) FailTooLarge(first, maximum);
-                m_position = at + 1;
-                return first;
+        if (m_size - at >= kInlineVarUIntBytes) [[likely]] {
+            const BYTE* const in = m_data + at;
+            DWORD v = in[0];
+            std::size_t length = 1;
+            if (v >= 0x80) {
+                v = (v & 0x7F) | DWORD(in[1] & 0x7F) << 7;
+                length = 2;
+                if (in[1] >= 0x80) {
+                    if (in[2] >= 0x80) return ReadLongVarUInt(maximum);
+                    v |= DWORD(in[2]) << 14;
+                    length = 3;
+                }
             }
-            if (at + 1 < m_size && m_data[at + 1] < 0x80) {
-                const DWORD v = (first & 0x7F) | DWORD(m_data[at + 1]) << 7;
-                if (v > maximum) FailTooLarge(v, maximum);
-                m_position = at + 2;
-                return v;
-            }
+            if (v > maximum) [[unlikely]]
+                FailTooLarge(v, maximum);
+            m_position = at + length;
+            return v;
         }
         return ReadLongVarUInt(maximum);
     }
     DWORD ReadLongVarUInt(DWORD maximum);
+    [[noreturn]] void FailRequired(std::size_t count) const;
+    // ReadReference of a reference other than the last one.
+    DWORD MapReference(DWORD stored);
     std::size_t ReadStringLength();
     [[noreturn]] void FailTooLarge(std::uint64_t value, DWORD maximum) const;
     void WriteClassRecord(const CRuntimeClass* runtimeClass);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "model/arenascope.h"
 #include "model/coordinates.h"
 #include "model/transpiece.h"
 #include "model/update.h"
 #include "platform/core/archive.h"
+#include "platform/core/arena.h"
 #include "tests/model/textfakes.h"
 #include "tests/support/fakes.h"
 
@@ -364,5 +368,99 @@ TEST(Coordinates, EveryValueReadsBackWhateverTheSetHolds) {
         EXPECT_EQ(copy.IsXYOnly(), !*c.texts[3]);
         EXPECT_EQ(copy.PieceAt(CCoordinates::ValueHeight).GetEndOffset(),
                   pieces[*c.texts[3] ? 3 : 1].GetEndOffset());
+    }
+}
+
+namespace {
+
+std::vector<BYTE> BodyOf(const CTransCoord& c) {
+    CArchive out;
+    out.SetCompactNumbers(true);
+    c.WriteBody(out);
+    return out.GetBuffer();
+}
+
+CTransCoord ReadBack(const std::vector<BYTE>& bytes) {
+    CArchive in(bytes);
+    in.SetCompactNumbers(true);
+    CTransCoord read;
+    read.ReadBody(in);
+    EXPECT_EQ(in.GetRemaining(), 0u);
+    return read;
+}
+
+} // namespace
+
+// Translated coordinates that are the source's, value for value, are the source set itself and take no
+// memory; a set that differs, even only in the place its values were read from, is made in the arena in
+// force. Either reads back the same through the stored body and through a copy, which a copy made in
+// another arena takes into that arena: the copy outlives the arena of the original. A change of the
+// source afterwards leaves the translated set as it was.
+TEST(TransCoord, ATranslatedSetIsTheSourceItselfUntilItDiffersAndIsThenMadeInTheArenaInForce) {
+    CTestApp app;
+    struct Case {
+        const char* name;
+        std::function<void(CTransCoord&)> translate;
+        bool moved;
+    } cases[] = {
+        {"source equals target", [](CTransCoord& c) { c.SetSourceEqualsTarget(); }, false},
+        {"the same set given again", [](CTransCoord& c) { c.SetTranslated(CCoordinates(c.GetSource())); },
+         false},
+        {"a wider control",
+         [](CTransCoord& c) {
+             CCoordinates wider = c.GetSource();
+             wider.GetWidth().SetText("80");
+             c.SetTranslated(wider);
+         },
+         true},
+        {"the same numbers from elsewhere", [](CTransCoord& c) { c.SetTranslated(Set(10, 20, 30, 40)); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto original = std::make_unique<CArena>();
+        CArena copies;
+        std::unique_ptr<CTransCoord> control;
+        std::string translated;
+        {
+            const CArenaScope inStore(*original);
+            control = std::make_unique<CTransCoord>(
+                FromScript("/src/app.rc", {{"10", 12}, {"20", 16}, {"30", 20}, {"40", 24}}));
+            c.translate(*control);
+            translated = Fields(control->GetTranslated());
+            EXPECT_TRUE(control->HasTranslated());
+            EXPECT_EQ(&control->GetTranslated() == &control->GetSource(), !c.moved);
+            EXPECT_EQ(original->Owns(&control->GetTranslated()), c.moved);
+        }
+        const std::vector<BYTE> body = BodyOf(*control);
+        CTransCoord copy, read;
+        {
+            const CArenaScope inOtherStore(copies);
+            copy = *control;
+            read = ReadBack(body);
+        }
+        for (const CTransCoord* other : {&copy, &read}) {
+            EXPECT_EQ(Fields(other->GetTranslated()), translated);
+            EXPECT_EQ(Fields(*other), Fields(*control));
+            EXPECT_EQ(&other->GetTranslated() == &other->GetSource(), !c.moved);
+            EXPECT_EQ(copies.Owns(&other->GetTranslated()), c.moved);
+            EXPECT_EQ(BodyOf(*other), body);
+        }
+        control.reset();
+        original.reset();
+        EXPECT_EQ(Fields(copy.GetTranslated()), translated);
+
+        // The source moves on, the translated set stays; untranslated, it is emptied and keeps its language.
+        copy.GetSource().SetValues(Value("1"), Value("2"), Value("3"), Value("4"));
+        read.NormalizeSpan();
+        read.GetSource().GetX().SetText("5");
+        EXPECT_EQ(Fields(copy.GetTranslated()), translated);
+        EXPECT_EQ(Fields(read.GetTranslated()), translated);
+        EXPECT_EQ(copy.GetXValue(), 1);
+        read.Untranslate();
+        EXPECT_FALSE(read.HasTranslated());
+        EXPECT_TRUE(read.GetTranslated().IsZero());
+        EXPECT_EQ(read.GetTranslated().GetX().GetText(), "");
+        EXPECT_EQ(read.GetXValue(), 5);
     }
 }

@@ -311,6 +311,37 @@ TEST_F(ProjectFileTest, AnOpenMakesTheResourcesAndTheirPartsInTheArenaOfTheStore
     EXPECT_EQ(copied.GetTranslator(), "ana");
 }
 
+// Every control of the rich project has translated coordinates, the first of each dialog moved: after an
+// open the moved sets read back moved, in the arena of the store, and the others read back as their source
+// is, without a set of their own.
+TEST_F(ProjectFileTest, AnOpenMakesOnlyTheMovedControlsTranslatedCoordinatesInTheArenaOfTheStore) {
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
+    project.reset();
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path));
+    const CArena& arena = reopened.GetStore().GetArena();
+    int moved = 0, unmoved = 0;
+    for (const CResourceObject* r : reopened.GetStore().GetResources(TypeDialog)) {
+        const auto& items = static_cast<const CDialogResource*>(r)->GetItems();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const CTransCoord& c = items[i]->GetCoordinates();
+            ASSERT_TRUE(c.HasTranslated());
+            if (i == 0) {
+                ++moved;
+                EXPECT_EQ(c.GetTranslated().GetX().GetText(), "9");
+                EXPECT_EQ(c.GetTranslated().GetY().GetText(), "11");
+                EXPECT_TRUE(arena.Owns(&c.GetTranslated()));
+                continue;
+            }
+            ++unmoved;
+            EXPECT_FALSE(c.IsMoved());
+            EXPECT_EQ(&c.GetTranslated(), &c.GetSource());
+        }
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(unmoved, 0);
+}
+
 // The Chinese and Japanese texts of an English project's UTF-8 script and of its Shift-JIS part keep the
 // page their bytes are in through a save and an open, and so do their targets; the script's other texts
 // have the language's.

@@ -1,7 +1,9 @@
 #include "model/dialogresource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "model/bestmatch.h"
@@ -11,6 +13,7 @@
 #include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
+#include "platform/core/asciicase.h"
 
 namespace {
 
@@ -29,31 +32,73 @@ bool IsEmptyText(const std::string& text) {
     return text.empty() || text == "\"\"";
 }
 
+// What tells a control's identifier apart in a comparison that ignores case: the hashes of its text
+// and of its symbol, every ASCII letter upper-cased. Two texts equal ignoring case have equal hashes, so
+// two controls whose hashes all differ pairwise are not the same control (IsSameControl), and the full
+// comparison is left to the few pairs that may be.
+class CIdentifierHashes {
+public:
+    explicit CIdentifierHashes(const CTextPiece& identifier)
+        : m_text(HashOf(identifier.GetText())), m_hasSymbol(identifier.IsSymbol()),
+          m_symbol(m_hasSymbol ? HashOf(identifier.GetSymbol()) : 0) {}
+
+    // False when no text or symbol of one may equal one of the other's.
+    bool MayMatch(const CIdentifierHashes& other) const {
+        if (m_text == other.m_text || (other.m_hasSymbol && m_text == other.m_symbol)) return true;
+        return m_hasSymbol && (m_symbol == other.m_text || (other.m_hasSymbol && m_symbol == other.m_symbol));
+    }
+
+private:
+    static std::uint64_t HashOf(std::string_view text) {
+        constexpr std::uint64_t kOffset = 0xCBF29CE484222325ull, kPrime = 0x100000001B3ull;
+        std::uint64_t hash = kOffset;
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(AsciiUpperChar(c))) * kPrime;
+        return hash;
+    }
+
+    std::uint64_t m_text;
+    bool m_hasSymbol;
+    std::uint64_t m_symbol;
+};
+
+// A control in a working list of the grouping, with its identifier's hashes.
+struct CListedControl {
+    CDialogItem* item;
+    CIdentifierHashes id;
+};
+using ControlList = std::vector<CListedControl>;
+
+template <class Items> ControlList Listed(const Items& items) {
+    ControlList list;
+    list.reserve(items.size());
+    for (const auto& item : items)
+        list.push_back({&*item, CIdentifierHashes(item->GetIdentifier())});
+    return list;
+}
+
 // Takes the next group off the working lists: the first item of `a` with every other item of `a` that
-// matches it, and every item of `b` that matches it.
+// matches it, and every item of `b` that matches it. `matches` holds only for controls that
+// IsSameControl pairs.
 template <class Match>
-void NextGroup(ItemList& a, ItemList& b, ItemList& groupA, ItemList& groupB, Match matches) {
+void NextGroup(ControlList& a, ControlList& b, ItemList& groupA, ItemList& groupB, Match matches) {
     groupA.clear();
     groupB.clear();
-    CDialogItem* x = a.front();
+    const CListedControl x = a.front();
     a.erase(a.begin());
-    groupA.push_back(x);
-    for (auto it = a.begin(); it != a.end();) {
-        if (matches(*x, **it)) {
-            groupA.push_back(*it);
-            it = a.erase(it);
-        } else {
-            ++it;
+    groupA.push_back(x.item);
+    auto take = [&](ControlList& list, ItemList& group) {
+        auto kept = list.begin();
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (x.id.MayMatch(it->id) && matches(*x.item, *it->item))
+                group.push_back(it->item);
+            else
+                *kept++ = *it;
         }
-    }
-    for (auto it = b.begin(); it != b.end();) {
-        if (matches(*x, **it)) {
-            groupB.push_back(*it);
-            it = b.erase(it);
-        } else {
-            ++it;
-        }
-    }
+        list.erase(kept, list.end());
+    };
+    take(a, groupA);
+    take(b, groupB);
 }
 
 // Pairs the controls that stand at exactly the same place; both leave their groups.
@@ -93,7 +138,7 @@ Pairing PairRest(const ItemList& groupA, const ItemList& groupB) {
 
 // The controls without text of a dialog's new version take the layout of their counterparts in the
 // previous version: paired by control, those at the same place first.
-void UpdateTextlessLayouts(ItemList a, ItemList b, CUpdate& update) {
+void UpdateTextlessLayouts(ControlList a, ControlList b, CUpdate& update) {
     ItemList groupA, groupB;
     while (!a.empty()) {
         NextGroup(a, b, groupA, groupB,
@@ -292,10 +337,12 @@ int CDialogResource::GetMatchScore(const CResourceObject& other, const CFileTabl
                 m_fontSize.MatchesPiece(dialog->m_fontSize) && m_items.size() == dialog->m_items.size();
     if (same) {
         std::vector<bool> taken(dialog->m_items.size(), false);
+        const ControlList theirs = Listed(dialog->m_items);
         for (const auto& item : m_items) {
+            const CIdentifierHashes id(item->GetIdentifier());
             bool found = false;
-            for (std::size_t j = 0; j < dialog->m_items.size() && !found; ++j) {
-                if (!taken[j] && item->IsSameControl(*dialog->m_items[j])) {
+            for (std::size_t j = 0; j < theirs.size() && !found; ++j) {
+                if (!taken[j] && id.MayMatch(theirs[j].id) && item->IsSameControl(*theirs[j].item)) {
                     taken[j] = true;
                     found = true;
                 }
@@ -395,17 +442,18 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
 
     // Controls without text have their source as their target and are paired among themselves, for
     // the layout alone.
-    ItemList a, b, textlessA, textlessB;
+    ControlList a, b, textlessA, textlessB;
     for (const auto& item : m_items) {
         if (item->GetText().GetSymbolOrText().empty()) {
             item->GetText().SetSourceEqualsTarget(update.Context());
-            textlessA.push_back(item.get());
+            textlessA.push_back({item.get(), CIdentifierHashes(item->GetIdentifier())});
         } else {
-            a.push_back(item.get());
+            a.push_back({item.get(), CIdentifierHashes(item->GetIdentifier())});
         }
     }
     for (const auto& item : previous->m_items)
-        (item->GetText().GetSymbolOrText().empty() ? textlessB : b).push_back(item.get());
+        (item->GetText().GetSymbolOrText().empty() ? textlessB : b)
+            .push_back({item.get(), CIdentifierHashes(item->GetIdentifier())});
     UpdateTextlessLayouts(textlessA, textlessB, update);
 
     auto leverage = [&](CDialogItem* item) {
@@ -471,11 +519,7 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
         if (!a->IsTranslated() || overwrite || coordinatesOnly) a->Align(*b, counts, coordinatesOnly);
     };
 
-    ItemList a, b;
-    for (const auto& item : m_items)
-        a.push_back(item.get());
-    for (const auto& item : translated->m_items)
-        b.push_back(item.get());
+    ControlList a = Listed(m_items), b = Listed(translated->m_items);
     ItemList groupA, groupB;
     while (!a.empty()) {
         NextGroup(a, b, groupA, groupB,
@@ -516,12 +560,14 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
     // Controls of the translation that this dialog does not have at all.
     if (report) {
         CResourceKey key(m_number, 0, TypeNone);
-        for (CDialogItem* item : b)
+        for (const CListedControl& listed : b) {
+            const CDialogItem* item = listed.item;
             ReportQaError(run,
                           resmodel::Format("%s with ID: %s only found in translation.",
                                            item->GetKeyword().GetText().c_str(), item->GetIdText().c_str()) +
                               suffix,
                           &key);
+        }
     }
     m_modified = true;
 }

@@ -34,10 +34,17 @@ void WriteBool(CArchive& ar, bool value) {
     ar << BYTE(value ? 1 : 0);
 }
 
+// Refuses a body: `what` with the number it met. Apart from the readers, which stay short enough to be
+// read in line.
+[[noreturn, gnu::cold, gnu::noinline]] void FailNumber(CArchive& ar, const char* what, DWORD value) {
+    ar.Fail(CArchiveException::badFormat, what + std::to_string(value));
+}
+
 bool ReadBool(CArchive& ar) {
     BYTE value;
     ar >> value;
-    if (value > 1) ar.Fail(CArchiveException::badFormat, "a flag byte of " + std::to_string(value));
+    if (value > 1) [[unlikely]]
+        FailNumber(ar, "a flag byte of ", value);
     return value == 1;
 }
 
@@ -50,8 +57,8 @@ DWORD ReadDword(CArchive& ar) {
 // A text's language: an identifier a string keeps whole.
 LCID ReadLanguage(CArchive& ar) {
     const DWORD language = ReadDword(ar);
-    if (language & ~CCodePageString::kLanguageMask)
-        ar.Fail(CArchiveException::badFormat, "the language " + std::to_string(language));
+    if (language & ~CCodePageString::kLanguageMask) [[unlikely]]
+        FailNumber(ar, "the language ", language);
     return language;
 }
 

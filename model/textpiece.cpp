@@ -16,14 +16,18 @@ static_assert(sizeof(void*) != 8 || sizeof(CTextPiece) <= 56, "a text piece outg
 
 namespace {
 
+// No double-byte page takes a 7-bit byte for a lead byte.
+constexpr unsigned char kFirstEightBitByte = 0x80;
+
 // Compares two texts ignoring the case of ASCII letters; the second byte of a double-byte character
 // (by the lead-byte rule of `language`) is compared exactly.
 bool EqualNoCase(std::string_view a, std::string_view b, LCID language) {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         unsigned char ca = static_cast<unsigned char>(a[i]);
         unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (IsLeadByte(language, ca) && i + 1 < a.size()) {
+        if (ca >= kFirstEightBitByte && IsLeadByte(language, ca) && i + 1 < a.size()) {
             if (ca != cb || a[i + 1] != b[i + 1]) return false;
             ++i;
             continue;

@@ -97,6 +97,34 @@ int CountSingleByteWords(std::string_view rest) {
     return !rest.empty() || pending ? count + 1 : count;
 }
 
+// The bytes of a text of a single-byte language as the word count reads them.
+enum class ByteKind : unsigned char { Letter, Separator, QuoteOrEscape };
+constexpr std::array<ByteKind, 256> MakeByteKinds() {
+    std::array<ByteKind, 256> table{};
+    for (const char c : kSeparators)
+        table[static_cast<unsigned char>(c)] = ByteKind::Separator;
+    table[static_cast<unsigned char>('"')] = ByteKind::QuoteOrEscape;
+    table[static_cast<unsigned char>('\\')] = ByteKind::QuoteOrEscape;
+    return table;
+}
+constexpr std::array<ByteKind, 256> kByteKinds = MakeByteKinds();
+
+// The words of a text of a single-byte language in one walk without branches, while it holds no quote
+// and no escape: the runs of bytes between separators, as CountSingleByteWords counts them for such a
+// text. -1 when it holds a quote or a backslash.
+int CountPlainWords(std::string_view text) {
+    int count = 0;
+    unsigned previousLetter = 0, quotesOrEscapes = 0;
+    for (const char c : text) {
+        const ByteKind kind = kByteKinds[static_cast<unsigned char>(c)];
+        const unsigned letter = kind == ByteKind::Letter;
+        quotesOrEscapes |= unsigned(kind == ByteKind::QuoteOrEscape);
+        count += int(letter & ~previousLetter);
+        previousLetter = letter;
+    }
+    return quotesOrEscapes ? -1 : count;
+}
+
 // The words of a text of a double-byte language: its characters, separators apart.
 int CountDoubleByteWords(const std::string& text, int lang) {
     CCodePageString quoted(text, lang);
@@ -146,8 +174,8 @@ int CountTextWords(std::string_view text, LCID language) {
     if (IsDbcsLanguage(lang)) return CountDoubleByteWords(std::string(text), lang);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     // Only a quote or a backslash makes the unescaped text differ from the text.
-    if (text.find('"') == std::string_view::npos && text.find('\\') == std::string_view::npos)
-        return CountSingleByteWords(text);
+    const int plain = CountPlainWords(text);
+    if (plain >= 0) return plain;
     return CountSingleByteWords(UnescapeRcString(CCodePageString(std::string(text), lang)).GetText().view());
 }
 

@@ -850,9 +850,10 @@ bool OpenCancelled(const CRunContext& run) {
 // it (in its page, for a row that fits in one) and decoded beside the reading of the next ones.
 void ReadResources(const CRunContext& run, Database& db, const std::unordered_map<DWORD, DWORD>& keys,
                    Staged& staged) {
-    Statement totals(db, "SELECT COALESCE(SUM(count), 0), COUNT(*) FROM resources");
-    const std::int64_t stored = totals.Next() ? totals.Int(0) : 0;
-    const std::int64_t rows = totals.Int(1);
+    // Counted in the rows' index, without reading the rows: their bodies are read once, by their lists'
+    // queries.
+    Statement totals(db, "SELECT COUNT(*) FROM resources");
+    const std::int64_t rows = totals.Next() ? totals.Int(0) : 0;
     Statement list(db, "SELECT name, count FROM lists ORDER BY ord", "lists");
     Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence", "resources");
     // A helper for each processor (this thread's reading takes little of one). A small project's few rows
@@ -861,11 +862,9 @@ void ReadResources(const CRunContext& run, Database& db, const std::unordered_ma
     std::deque<ListPlace> places; // each stays while rows of it wait
     RowDecoders decoders(processors > 1 ? std::min(processors, RowDecoders::kMostHelpers) : 0, keys,
                          staged.format, *staged.store);
-    std::int64_t listed = 0;
     while (list.Next()) {
         const ListPlace& place = places.emplace_back(list.Blob(0));
         const std::int64_t expected = list.Int(1, 0, INT32_MAX);
-        listed += expected;
         std::int64_t read = 0;
         chunk.BindBlob(1, place.name);
         while (chunk.Next()) {
@@ -883,7 +882,9 @@ void ReadResources(const CRunContext& run, Database& db, const std::unordered_ma
             Damaged("the list " + place.name + " holds " + std::to_string(read) + " resources instead of " +
                     std::to_string(expected));
     }
-    if (stored != listed) Damaged("resources outside the listed lists");
+    // Each list held what it counts: a row of no list is all that can be left.
+    Statement outside(db, "SELECT COUNT(*) FROM resources WHERE list NOT IN (SELECT name FROM lists)");
+    if (outside.Next() && outside.Int(0) != 0) Damaged("resources outside the listed lists");
 }
 
 // The memory of a leverage source from its stored bytes: a glossary for a source made from one (kind

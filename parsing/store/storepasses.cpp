@@ -21,6 +21,7 @@
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/scriptblockreader.h"
 #include "parsing/store/storepasses.h"
+#include "platform/core/filetable.h"
 #include "platform/core/resstrings.h"
 
 #include "model/accel.h"
@@ -182,10 +183,14 @@ CImageNameResult ResolveImageFileName(const std::string& statementLine, const st
 CStorePasses::CStorePasses(const CRunContext& run, CResourceStore& store) : m_run(run), m_store(store) {}
 
 int CStorePasses::DropFilesWithoutResources(const std::map<std::string, std::string>& files) {
-    std::unordered_set<std::string> used;
+    // The files' keys first: most resources share a few files, whose names are spelled once each.
+    std::unordered_set<DWORD> usedKeys;
     m_store.BeginIteration(RK_ALL);
     while (CResourceObject* r = m_store.GetNextResource())
-        used.insert(AsciiUpper(r->GetIdentifier().GetFileName(m_run.Files())));
+        usedKeys.insert(r->GetIdentifier().GetFileKey());
+    std::unordered_set<std::string> used;
+    for (const DWORD key : usedKeys)
+        used.insert(key ? AsciiUpper(m_run.Files().NameOf(key)) : std::string());
     for (const auto& [key, path] : files)
         m_store.AddFileName(key, path);
     int dropped = 0;

@@ -49,9 +49,13 @@ std::string CFileTable::NameOf(DWORD key) const {
 
 bool CFileTable::HaveSameFileNamePart(DWORD a, DWORD b) const {
     std::lock_guard<std::mutex> guard(m_lock);
-    auto nameOf = [this](DWORD key) {
-        auto it = m_nameOfKey.find(key);
+    if (m_lastPair.known && m_lastPair.a == a && m_lastPair.b == b) return m_lastPair.same;
+    const auto first = m_nameOfKey.find(a), second = m_nameOfKey.find(b);
+    auto nameOf = [this](auto it) {
         return it == m_nameOfKey.end() ? std::string_view() : std::string_view(it->second);
     };
-    return EqualsNoCaseAscii(FileNamePartOf(nameOf(a)), FileNamePartOf(nameOf(b)));
+    const bool same = EqualsNoCaseAscii(FileNamePartOf(nameOf(first)), FileNamePartOf(nameOf(second)));
+    // A registered name never changes; a key not yet registered may still be given one.
+    if (first != m_nameOfKey.end() && second != m_nameOfKey.end()) m_lastPair = {a, b, same, true};
+    return same;
 }

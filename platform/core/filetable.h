@@ -33,6 +33,14 @@ private:
     mutable std::mutex m_lock;
     std::unordered_map<std::string, DWORD> m_keyOfName; // upper-cased name -> key
     std::unordered_map<DWORD, std::string> m_nameOfKey; // key -> name as first registered
+    // The last two registered keys HaveSameFileNamePart compared: a matching of two stores asks about
+    // the same two files for most of its resources.
+    struct CPairAnswer {
+        DWORD a = 0, b = 0;
+        bool same = false;
+        bool known = false;
+    };
+    mutable CPairAnswer m_lastPair;
 };
 
 // The file table of the program run; it outlives every store and application context.

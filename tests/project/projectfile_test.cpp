@@ -604,6 +604,11 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
          ChangedCopy("list.loc",
                      "UPDATE lists SET name = CAST('plates' AS BLOB) WHERE name = CAST('menus' AS BLOB)"),
          "is damaged"},
+        {"rows of no list",
+         ChangedCopy("nolist.loc",
+                     "INSERT INTO resources SELECT CAST('plates' AS BLOB), sequence, count, body "
+                     "FROM resources WHERE list = CAST('menus' AS BLOB)"),
+         "resources outside the listed lists"},
         {"dangling file", ChangedCopy("dangling.loc", "DELETE FROM files"), "is damaged"},
         {"damaged memory",
          ChangedCopy("memory.loc", "UPDATE leverage_sources SET memory = x'41' WHERE memory IS NOT NULL"),

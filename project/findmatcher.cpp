@@ -25,11 +25,17 @@ char16_t Lower(char16_t c) {
 } // namespace
 
 std::u16string DecodeModelText(const std::string& text, LCID lcid, UINT textPage, bool* quoted) {
+    std::u16string out;
+    DecodeModelText(text, lcid, textPage, quoted, out);
+    return out;
+}
+
+void DecodeModelText(const std::string& text, LCID lcid, UINT textPage, bool* quoted, std::u16string& out) {
     const bool inQuotes = text.size() >= 2 && text.front() == '"' && text.back() == '"';
     if (quoted) *quoted = inQuotes;
     const std::string_view body =
         inQuotes ? std::string_view(text).substr(1, text.size() - 2) : std::string_view(text);
-    return TextToUnicode(body, lcid, textPage);
+    TextToUnicode(body, lcid, textPage, out);
 }
 
 bool EncodeModelText(const std::u16string& text, LCID lcid, std::string& out) {
@@ -139,12 +145,10 @@ bool HasHotkeyMarker(const std::u16string& text) {
     return false;
 }
 
-// True when no character of the body is read otherwise than as itself: no escape or quote of a script
-// string, no hotkey marker to pass over.
-bool IsReadAsWritten(const std::u16string& body, bool script, bool hotkeys) {
-    for (const char16_t c : body)
-        if ((script && (c == u'\\' || c == u'"')) || (hotkeys && c == u'&')) return false;
-    return true;
+// True when the character is read otherwise than as itself: an escape or quote of a script string, a
+// hotkey marker to pass over.
+bool IsReadOtherwise(char16_t c, bool script, bool hotkeys) {
+    return (script && (c == u'\\' || c == u'"')) || (hotkeys && c == u'&');
 }
 
 } // namespace
@@ -187,16 +191,18 @@ CFindMatcher::CFindMatcher(const std::string& findUtf8, bool ignoreHotkeys) : m_
 
 void CFindMatcher::Fold(const std::u16string& text, TextForm form, CFolded& f) const {
     const bool script = form == TextForm::Script;
-    if (IsReadAsWritten(text, script, m_ignoreHotkeys)) {
-        // Most texts: each character stands for itself.
-        f.chars.resize(text.size());
-        f.spans.resize(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            f.chars[i] = Lower(text[i]);
-            f.spans[i] = {i, i + 1, false};
+    // Most texts: each character stands for itself, at its own place (no spans are kept for them).
+    f.chars.resize(text.size());
+    f.asWritten = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsReadOtherwise(c, script, m_ignoreHotkeys)) {
+            f.asWritten = false;
+            break;
         }
-        return;
+        f.chars[i] = c < 0x80 ? AsciiLowerChar(c) : Lower(c);
     }
+    if (f.asWritten) return;
     ReadChars(text, script, script, f.seen);
     const std::vector<SeenChar>& seen = f.seen;
     f.chars.clear();
@@ -249,7 +255,11 @@ std::u16string CFindMatcher::ReplaceAll(const std::u16string& text, const CFolde
                                         const std::u16string& replacement, int& count) const {
     count = 0;
     if (m_pattern.empty()) return text;
-    const std::u16string written = form == TextForm::Script ? WriteScriptChars(replacement) : replacement;
+    if (form == TextForm::Script && (!m_scriptWritten || m_scriptWrittenOf != replacement)) {
+        m_scriptWrittenOf = replacement;
+        m_scriptWritten = WriteScriptChars(replacement);
+    }
+    const std::u16string& written = form == TextForm::Script ? *m_scriptWritten : replacement;
     // A replacement that brings its own marker keeps only that one.
     const bool ownMarker = m_ignoreHotkeys && HasHotkeyMarker(replacement);
     std::u16string result;
@@ -260,11 +270,11 @@ std::u16string CFindMatcher::ReplaceAll(const std::u16string& text, const CFolde
         const std::size_t last = pos + m_pattern.size() - 1;
         bool heldMarker = false;
         for (std::size_t k = pos; k <= last; ++k)
-            heldMarker = heldMarker || f.spans[k].marker;
-        result.append(text, copied, f.spans[pos].start - copied);
+            heldMarker = heldMarker || f.At(k).marker;
+        result.append(text, copied, f.At(pos).start - copied);
         if (heldMarker && !ownMarker && !replacement.empty()) result.push_back(u'&');
         result += written;
-        copied = f.spans[last].end;
+        copied = f.At(last).end;
         ++count;
         pos = FindFrom(f.chars, last + 1);
     }

@@ -139,12 +139,10 @@ bool HasHotkeyMarker(const std::u16string& text) {
     return false;
 }
 
-// True when no character of the body is read otherwise than as itself: no escape or quote of a script
-// string, no hotkey marker to pass over.
-bool IsReadAsWritten(const std::u16string& body, bool script, bool hotkeys) {
-    for (const char16_t c : body)
-        if ((script && (c == u'\\' || c == u'"')) || (hotkeys && c == u'&')) return false;
-    return true;
+// True when the character is read otherwise than as itself: an escape or quote of a script string, a
+// hotkey marker to pass over.
+bool IsReadOtherwise(char16_t c, bool script, bool hotkeys) {
+    return (script && (c == u'\\' || c == u'"')) || (hotkeys && c == u'&');
 }
 
 } // namespace
@@ -187,16 +185,18 @@ CFindMatcher::CFindMatcher(const std::string& findUtf8, bool ignoreHotkeys) : m_
 
 void CFindMatcher::Fold(const std::u16string& text, TextForm form, CFolded& f) const {
     const bool script = form == TextForm::Script;
-    if (IsReadAsWritten(text, script, m_ignoreHotkeys)) {
-        // Most texts: each character stands for itself.
-        f.chars.resize(text.size());
-        f.spans.resize(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            f.chars[i] = Lower(text[i]);
-            f.spans[i] = {i, i + 1, false};
+    // Most texts: each character stands for itself, at its own place (no spans are kept for them).
+    f.chars.resize(text.size());
+    f.asWritten = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsReadOtherwise(c, script, m_ignoreHotkeys)) {
+            f.asWritten = false;
+            break;
         }
-        return;
+        f.chars[i] = c < 0x80 ? AsciiLowerChar(c) : Lower(c);
     }
+    if (f.asWritten) return;
     ReadChars(text, script, script, f.seen);
     const std::vector<SeenChar>& seen = f.seen;
     f.chars.clear();
@@ -260,11 +260,11 @@ std::u16string CFindMatcher::ReplaceAll(const std::u16string& text, const CFolde
         const std::size_t last = pos + m_pattern.size() - 1;
         bool heldMarker = false;
         for (std::size_t k = pos; k <= last; ++k)
-            heldMarker = heldMarker || f.spans[k].marker;
-        result.append(text, copied, f.spans[pos].start - copied);
+            heldMarker = heldMarker || f.At(k).marker;
+        result.append(text, copied, f.At(pos).start - copied);
         if (heldMarker && !ownMarker && !replacement.empty()) result.push_back(u'&');
         result += written;
-        copied = f.spans[last].end;
+        copied = f.At(last).end;
         ++count;
         pos = FindFrom(f.chars, last + 1);
     }

@@ -46,8 +46,12 @@ public:
             std::size_t start, end;
             bool marker;
         };
+        // The span of the k-th folded character.
+        Span At(std::size_t k) const { return asWritten ? Span{k, k + 1, false} : spans[k]; }
         std::vector<SeenChar> seen; // the body as read, before folding
         std::u16string chars;
+        // True when each character stands for itself at its own place; else `spans` tells them.
+        bool asWritten = false;
         std::vector<Span> spans;
     };
 

@@ -2,9 +2,12 @@
 #include "parsing/store/resourcestore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -192,6 +195,54 @@ int CResourceStore::CountResources(std::uint32_t mask) {
     return count;
 }
 
+namespace {
+
+// A list this long is counted in slices, each but the first on a thread of its own into a map of its
+// own, the first on the caller's thread, which turns the progress between its resources and while it
+// waits for the others. A count only reads the resources.
+constexpr std::size_t kSlicedCountLength = 8192;
+constexpr std::size_t kCountSlices = 4;
+constexpr auto kCountWaitLook = std::chrono::milliseconds(5);
+
+void AddCounts(CWordCountMap& into, const CWordCountMap& from) {
+    for (const auto& [key, unit] : from) {
+        CWordCountUnit& sum = into.try_emplace(key, unit.fileName).first->second;
+        sum.sourceWords += unit.sourceWords;
+        sum.targetWords += unit.targetWords;
+        sum.translatedSourceWords += unit.translatedSourceWords;
+    }
+}
+
+void CountInSlices(std::span<CResourceObject* const> list, CWordCountMap& wordCounts,
+                   CPassProgress& progress) {
+    const std::size_t sliceLength = (list.size() + kCountSlices - 1) / kCountSlices;
+    std::vector<CWordCountMap> counts;
+    std::vector<std::future<void>> others;
+    counts.reserve(kCountSlices);
+    for (std::size_t start = sliceLength; start < list.size(); start += sliceLength) {
+        const std::span<CResourceObject* const> slice =
+            list.subspan(start, std::min(sliceLength, list.size() - start));
+        CWordCountMap& into = counts.emplace_back(wordCounts.Files());
+        others.push_back(std::async(std::launch::async, [slice, &into] {
+            for (CResourceObject* r : slice)
+                r->CountWords(into);
+        }));
+    }
+    for (CResourceObject* r : list.first(sliceLength)) {
+        r->CountWords(wordCounts);
+        progress.Turn();
+    }
+    for (std::future<void>& other : others) {
+        while (other.wait_for(kCountWaitLook) != std::future_status::ready)
+            progress.Turn();
+        other.get();
+    }
+    for (const CWordCountMap& count : counts)
+        AddCounts(wordCounts, count);
+}
+
+} // namespace
+
 void CResourceStore::CountWords(const CRunContext& run, CWordCountMap& wordCounts) {
     enum { Dialogs, Menus, Strings, Defines, Versions, User, Conditional };
     const bool* on = m_countSwitches;
@@ -211,6 +262,7 @@ void CResourceStore::CountWords(const CRunContext& run, CWordCountMap& wordCount
         progress.Turn();
     };
     auto countList = [&](ResourceList& list) {
+        if (list.size() >= kSlicedCountLength) return CountInSlices(list, wordCounts, progress);
         for (CResourceObject* r : list)
             count(r);
     };

@@ -31,6 +31,8 @@ struct CodePageTable {
     // `reverse` of the code points below 0x80, the most of most texts, without a search.
     std::array<uint16_t, 0x80> asciiReverse{};
     std::array<bool, 0x80> asciiHeld{};
+    // Every code point below 0x80 is the byte of its own value (all the ANSI pages).
+    bool asciiAsItself = false;
 };
 
 std::string IconvName(UINT cp) {
@@ -147,10 +149,12 @@ std::unique_ptr<CodePageTable> BuildTable(UINT cp) {
         used.insert(c);
         t->reverse.emplace(c, static_cast<uint16_t>(b));
     }
+    t->asciiAsItself = true;
     for (std::size_t c = 0; c < t->asciiReverse.size(); ++c) {
         const auto it = t->reverse.find(static_cast<char16_t>(c));
         t->asciiHeld[c] = it != t->reverse.end();
         if (t->asciiHeld[c]) t->asciiReverse[c] = it->second;
+        t->asciiAsItself = t->asciiAsItself && t->asciiHeld[c] && t->asciiReverse[c] == c;
     }
     return t;
 }
@@ -244,9 +248,14 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    // Most texts are ASCII, a byte a unit: the leading ASCII run is written straight into its room.
+    std::string out(s.size(), '\0');
+    std::size_t i = 0;
+    for (; i < s.size() && s[i] < 0x80; ++i)
+        out[i] = static_cast<char>(s[i]);
+    if (i == s.size()) return out;
+    out.resize(i);
+    for (; i < s.size(); ++i) {
         char32_t cp = s[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
@@ -305,8 +314,17 @@ bool WideCharToMultiByte(UINT codePage, DWORD, std::u16string_view text, std::st
     }
     const CodePageTable* t = TableOfPage(cp);
     if (!t) return false;
+    std::size_t i = 0;
+    if (t->asciiAsItself) {
+        // The leading ASCII run, a byte a unit, straight into its room.
+        out.resize(text.size());
+        for (; i < text.size() && text[i] < 0x80; ++i)
+            out[i] = static_cast<char>(text[i]);
+        if (i == text.size()) return true;
+        out.resize(i);
+    }
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (std::size_t(c) < t->asciiReverse.size() && t->asciiHeld[c]) {
             const uint16_t code = t->asciiReverse[c];

@@ -170,8 +170,21 @@ std::optional<std::string> GetLocaleInfo(LCID lcid, LCTYPE type) {
 }
 
 UINT GetLocaleAnsiCodePage(LCID lcid) {
+    // A pass asks for the page of one language text after text: the last answer for a language named
+    // by its number is kept (the default languages follow the system's page and are looked up again).
+    thread_local bool kept = false;
+    thread_local LCID lastLcid = 0;
+    thread_local UINT lastPage = 0;
+    if (kept && lcid == lastLcid) return lastPage;
     const LocaleEntry* e = ResolveLocale(lcid);
-    return e ? e->ansiCodePage : 0;
+    const UINT page = e ? e->ansiCodePage : 0;
+    const WORD id = LOWORD(lcid);
+    if (id != LOCALE_NEUTRAL && id != LOCALE_USER_DEFAULT && id != LOCALE_SYSTEM_DEFAULT) {
+        kept = true;
+        lastLcid = lcid;
+        lastPage = page;
+    }
+    return page;
 }
 
 std::string GetLocaleDisplayName(LCID lcid) {

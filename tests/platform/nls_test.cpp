@@ -231,6 +231,12 @@ TEST(NlsConversion, SystemCodePageAndUtf8) {
                                "b\xE3\x81"),
               u"a\uFFFDb\uFFFD\uFFFD");
     EXPECT_EQ(nls::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+    // A run of ASCII before and after other characters.
+    EXPECT_EQ(nls::Utf16ToUtf8(u"ab\u00E9c\U0001F600d"), "ab\xC3\xA9"
+                                                         "c\xF0\x9F\x98\x80"
+                                                         "d");
+    EXPECT_EQ(Narrow(932, u"ab\u3042c"), "ab\x82\xA0"
+                                         "c");
     EXPECT_EQ(nls::ToUtf8(932, "\x82\xA0"), "\xE3\x81\x82");
     EXPECT_EQ(nls::FromUtf8(932, "\xE3\x81\x82"), "\x82\xA0");
 }

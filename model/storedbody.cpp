@@ -270,14 +270,21 @@ void CTransCoord::WriteBody(CArchive& ar) const {
 }
 
 // A translated set that is the source's, value for value, reads back as the source itself; only one
-// that differs is made, in the arena in force.
+// that differs is made, in the arena in force. Most sets are stored as the same bytes as their source:
+// those are passed over without reading their values again.
 void CTransCoord::ReadBody(CArchive& ar) {
     m_translatedIsSource = false; // both sets are read anew
+    const std::size_t sourceAt = ar.GetPosition();
     CCoordinates::ReadBody(ar);
+    const std::size_t sourceBytes = ar.GetPosition() - sourceAt;
     for (bool* state : {&m_finalized, &m_translatedEqualsSource, &m_translatedPresent, &m_xyOnly})
         *state = ReadBool(ar);
     if (!ReadBool(ar)) {
         if (m_translated) m_translated->set = CCoordinates();
+        return;
+    }
+    if (ar.SkipRepeated(sourceAt, sourceBytes)) {
+        m_translatedIsSource = true;
         return;
     }
     CTextPiece pieces[ValueCount];

@@ -12,11 +12,15 @@ UINT TextBytesPage(LCID lcid, UINT textPage) {
 
 std::u16string TextToUnicode(std::string_view bytes, LCID lcid, UINT textPage) {
     std::u16string wide;
-    if (nls::MultiByteToWideChar(TextBytesPage(lcid, textPage), 0, bytes, wide)) return wide;
-    wide.clear();
-    for (const char c : bytes)
-        wide.push_back(char16_t(static_cast<unsigned char>(c)));
+    TextToUnicode(bytes, lcid, textPage, wide);
     return wide;
+}
+
+void TextToUnicode(std::string_view bytes, LCID lcid, UINT textPage, std::u16string& out) {
+    if (nls::MultiByteToWideChar(TextBytesPage(lcid, textPage), 0, bytes, out)) return;
+    out.clear();
+    for (const char c : bytes)
+        out.push_back(char16_t(static_cast<unsigned char>(c)));
 }
 
 std::u16string PieceTextToUnicode(const CTextPiece& piece) {

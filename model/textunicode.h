@@ -16,6 +16,8 @@ UINT TextBytesPage(LCID lcid, UINT textPage = 0);
 // The bytes as UTF-16, read in TextBytesPage(lcid, textPage); a byte the page leaves undefined stands
 // for itself, and the bytes of an unknown page each stand for the character of that number.
 std::u16string TextToUnicode(std::string_view bytes, LCID lcid, UINT textPage = 0);
+// The same into `out` (a walk over many texts keeps one buffer's room).
+void TextToUnicode(std::string_view bytes, LCID lcid, UINT textPage, std::u16string& out);
 // The text of a piece (its symbol for a symbol piece) as UTF-16, read in the page its bytes are in.
 std::u16string PieceTextToUnicode(const CTextPiece& piece);
 // UTF-16 as bytes of `page`; false when a character has no place in it (also one that would come out as

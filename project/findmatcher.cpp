@@ -25,11 +25,17 @@ char16_t Lower(char16_t c) {
 } // namespace
 
 std::u16string DecodeModelText(const std::string& text, LCID lcid, UINT textPage, bool* quoted) {
+    std::u16string out;
+    DecodeModelText(text, lcid, textPage, quoted, out);
+    return out;
+}
+
+void DecodeModelText(const std::string& text, LCID lcid, UINT textPage, bool* quoted, std::u16string& out) {
     const bool inQuotes = text.size() >= 2 && text.front() == '"' && text.back() == '"';
     if (quoted) *quoted = inQuotes;
     const std::string_view body =
         inQuotes ? std::string_view(text).substr(1, text.size() - 2) : std::string_view(text);
-    return TextToUnicode(body, lcid, textPage);
+    TextToUnicode(body, lcid, textPage, out);
 }
 
 bool EncodeModelText(const std::u16string& text, LCID lcid, std::string& out) {
@@ -249,7 +255,11 @@ std::u16string CFindMatcher::ReplaceAll(const std::u16string& text, const CFolde
                                         const std::u16string& replacement, int& count) const {
     count = 0;
     if (m_pattern.empty()) return text;
-    const std::u16string written = form == TextForm::Script ? WriteScriptChars(replacement) : replacement;
+    if (form == TextForm::Script && (!m_scriptWritten || m_scriptWrittenOf != replacement)) {
+        m_scriptWrittenOf = replacement;
+        m_scriptWritten = WriteScriptChars(replacement);
+    }
+    const std::u16string& written = form == TextForm::Script ? *m_scriptWritten : replacement;
     // A replacement that brings its own marker keeps only that one.
     const bool ownMarker = m_ignoreHotkeys && HasHotkeyMarker(replacement);
     std::u16string result;

@@ -8,6 +8,7 @@
 // single '&' before a character of the text is passed over ("&&" is a literal '&'; the find text is
 // taken as typed); a replaced span that held such a marker gets it back before the replacement's first
 // character, unless the replacement brings a marker of its own.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 // The model text's body (one pair of surrounding double quotes removed) as UTF-16, decoded with the code
 // page its bytes are in: `textPage`, or the code page of `lcid` for 0.
 std::u16string DecodeModelText(const std::string& text, LCID lcid, UINT textPage = 0, bool* quoted = nullptr);
+// The same into `out` (a run over many texts keeps one buffer's room).
+void DecodeModelText(const std::string& text, LCID lcid, UINT textPage, bool* quoted, std::u16string& out);
 // UTF-16 as bytes of the code page of `lcid`; false when a character has no place in that page.
 bool EncodeModelText(const std::u16string& text, LCID lcid, std::string& out);
 
@@ -77,4 +80,7 @@ private:
 
     std::u16string m_pattern; // folded
     bool m_ignoreHotkeys;
+    // The last replacement written as a script string's body (a run replaces with one text throughout).
+    mutable std::u16string m_scriptWrittenOf;
+    mutable std::optional<std::u16string> m_scriptWritten;
 };

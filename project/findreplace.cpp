@@ -224,24 +224,31 @@ UINT PageInForce(const CCodePageMap& pages, const CTextPiece& source) {
 }
 
 // Stores the new target text (quoted as the script needs when the old one was) in the target language's
-// page, or else in the page in force where the text stands; false when neither holds it.
+// page, or else in the page in force where the text stands; false when neither holds it. `asGiven`
+// tells whether the stored body is the text's bytes as they came (the quoting added nothing), so that
+// the target reads back as `text`.
 bool StoreTarget(const CRunContext& run, CTransPiece& piece, const std::u16string& text, bool quoted,
-                 LCID targetLcid, UINT pageInForce) {
+                 LCID targetLcid, UINT pageInForce, bool& asGiven) {
     CTextPiece target = piece.GetTarget();
     if (target.GetLanguage() == 0) target.SetLanguage(targetLcid);
     std::string bytes;
+    std::string stored;
     if (EncodeModelText(text, target.GetLanguage(), bytes)) {
-        target.SetText(quoted ? QuoteScriptString(bytes, target.GetLanguage()) : bytes);
+        stored = quoted ? QuoteScriptString(bytes, target.GetLanguage()) : bytes;
         target.SetTextPage(0);
     } else if (pageInForce != 0 && UnicodeToPage(text, pageInForce, bytes)) {
         // The body holds the replacement escaped as a script string needs: it is quoted as it stands
         // (walking it by the characters of the language would misread the bytes of another page).
-        target.SetText(quoted ? '"' + bytes + '"' : bytes);
+        stored = quoted ? '"' + bytes + '"' : bytes;
         target.SetTextPage(pageInForce);
     } else {
         return false;
     }
+    // The quoting only ever adds characters: a body of the same length is the bytes themselves.
+    const std::size_t quotes = quoted ? 2 : 0;
+    target.SetText(stored);
     piece.SetTarget(run, target);
+    asGiven = stored.size() == bytes.size() + quotes && piece.GetTarget().GetText() == stored;
     return true;
 }
 
@@ -289,6 +296,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
     const std::u16string replacement = ReadTypedText(request.replaceText);
     bool askEach = replace && mode == ReplaceMode::Interactive && prompt;
     std::vector<CFoundText> texts;
+    std::u16string text; // the text compared, its room kept from text to text
     CFindMatcher::CFolded folded;
     CRowStart rowStart(run.Files(), m_files);
     // A Replace All under a progress dialog with Cancel: a cancelled run leaves the project as it was.
@@ -316,8 +324,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                 if (inTarget && !piece.IsTranslated()) continue;
                 const CTextPiece& shown = inTarget ? piece.GetTarget() : piece.GetSource();
                 bool quoted = false;
-                const std::u16string text =
-                    DecodeModelText(shown.GetText(), shown.GetLanguage(), shown.GetTextPage(), &quoted);
+                DecodeModelText(shown.GetText(), shown.GetLanguage(), shown.GetTextPage(), &quoted, text);
                 const TextForm form = quoted ? TextForm::Script : TextForm::Plain;
                 matcher.Fold(text, form, folded);
                 if (!matcher.Matches(folded)) continue;
@@ -369,10 +376,11 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                     if (answer == IReplacePrompt::AnswerReplaceAll) askEach = false;
                 }
                 if (!asked) NoteBeforeReplace(undo, found, noted);
+                bool storedAsProposed = false;
                 if (asked && (status & SourceEqualsTarget)) {
                     piece.SetSourceEqualsTarget(run);
                 } else if (const UINT page = PageInForce(m_store.GetCodePageMap(), piece.GetSource());
-                           !StoreTarget(run, piece, proposed, quoted, m_targetLcid, page)) {
+                           !StoreTarget(run, piece, proposed, quoted, m_targetLcid, page, storedAsProposed)) {
                     LogNotEncodable(run, found, row, proposed,
                                     page != 0 ? page : TextBytesPage(m_targetLcid));
                     ++summary.refused;
@@ -387,9 +395,13 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                 ++summary.replaced;
                 MarkChanged(run, found, summary);
                 row.cells[FindColStatus] = rowStart.Status(piece);
-                row.cells[FindColReplaced] = nls::Utf16ToUtf8(
-                    DecodeModelText(piece.GetTarget().GetText(), piece.GetTarget().GetLanguage(),
-                                    piece.GetTarget().GetTextPage()));
+                // The Replaced cell shows the target as it now reads: the proposal itself when it was
+                // stored as it came (its bytes read back as it).
+                row.cells[FindColReplaced] =
+                    storedAsProposed ? nls::Utf16ToUtf8(proposed)
+                                     : nls::Utf16ToUtf8(DecodeModelText(piece.GetTarget().GetText(),
+                                                                        piece.GetTarget().GetLanguage(),
+                                                                        piece.GetTarget().GetTextPage()));
                 AddRow(std::move(row));
             }
         }

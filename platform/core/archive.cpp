@@ -109,6 +109,14 @@ void CArchive::FailRequired(std::size_t count) const {
          std::to_string(count) + " bytes needed, " + std::to_string(GetRemaining()) + " left");
 }
 
+bool CArchive::SkipRepeated(std::size_t position, std::size_t count) {
+    if (!IsLoading() || position > m_position || count > m_position - position || count > GetRemaining())
+        return false;
+    if (std::memcmp(m_data + position, m_data + m_position, count) != 0) return false;
+    m_position += count;
+    return true;
+}
+
 void CArchive::Read(void* out, std::size_t count) {
     if (IsStoring()) Fail(CArchiveException::badFormat, "read from a storing archive");
     Require(count);

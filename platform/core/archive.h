@@ -112,6 +112,9 @@ public:
 
     void Read(void* out, std::size_t count);
     void Write(const void* data, std::size_t count);
+    // Loading: whether the next `count` bytes are those read from `position` on (an earlier position);
+    // if so, reads past them.
+    bool SkipRepeated(std::size_t position, std::size_t count);
     // Throws endOfFile unless `count` more bytes are there to read.
     void Require(std::size_t count) const {
         if (count > GetRemaining()) [[unlikely]]

@@ -192,6 +192,9 @@ TEST_F(FindReplaceTest, ReplaceAllChangesTranslatedTargetsButNotLockedOrFinalize
         std::find(rows.begin(), rows.end(),
                   "a.rc\t5\tString Table\tFinalized\tCancel endgueltig\t(skipped: the text is finalized)"),
         rows.end());
+    // a replaced row shows the target as it now reads
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "a.rc\t2\tString Table\tTranslated\tJob Cancel\tJob Abort"),
+              rows.end());
     EXPECT_EQ(LastLog(), "Replace \"cancel\" with \"Abort\": 7 match(es), 5 replaced, 1 locked, 1 skipped, 0 "
                          "not encodable.");
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "model/update.h"
 #include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/translate/identifiergroups.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
@@ -133,14 +135,15 @@ private:
     CLeverageMemory m_memory;
 };
 
-// The filling of an update's leverage memory from the project's texts, on a thread of its own. It
-// stops when it is destroyed before it ended; Wait waits for its end behind a progress dialog whose
-// Cancel stops it.
+// The filling of an update's leverage memory from the project's texts, on a thread of its own, and
+// after it the grouping of the project's resources for the update's matching. It stops when it is
+// destroyed before it ended; Wait waits for its end behind a progress dialog whose Cancel stops it.
 class CMemoryFill {
 public:
     CMemoryFill(CResourceStore& store, ILeverageMemory& memory)
         : m_thread([this, &store, &memory] {
               const bool complete = store.FillLeverageMemory(memory, m_stop);
+              if (complete) m_groups.emplace(store, m_stop);
               const std::lock_guard<std::mutex> lock(m_mutex);
               m_complete = complete;
               m_ended = true;
@@ -166,6 +169,8 @@ public:
         m_thread.join();
         return m_complete && !cancelled;
     }
+    // The groups of the project's resources, once Wait said the fill is complete.
+    const CPreviousGroups* Groups() const { return m_groups ? &*m_groups : nullptr; }
 
 private:
     // How often the wait looks at the dialog's Cancel.
@@ -175,6 +180,7 @@ private:
     std::condition_variable m_endedChanged;
     bool m_ended = false;
     bool m_complete = false;
+    std::optional<CPreviousGroups> m_groups;
     std::thread m_thread; // last: it starts once the rest is made
 };
 
@@ -226,7 +232,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     // The new images the update numbers, and the renumbering after it, report in the update's context.
     const CProjectDatabase::CReportScope reports(*m_pDatabase, run);
     m_pDatabase->BeginUpdate();
-    if (!fresh->UpdateFrom(run, current, update)) {
+    if (!fresh->UpdateFrom(run, current, update, fill.Groups())) {
         // Cancelled: the project keeps its store as it was; the new one goes.
         LogMessageId(run, IDS_CANCELLED);
         return false;

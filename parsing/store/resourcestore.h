@@ -27,6 +27,7 @@
 #include "parsing/script/codepagemap.h"
 
 class CHashDefineResource;
+class CPreviousGroups;
 class CReplaceListSet;
 class CRunContext;
 class CUpdate;
@@ -135,8 +136,10 @@ public:
     void ImportCoordinates(const CRunContext& run, CResourceStore& other, CUpdateList& list);
     // This (new) store takes over the translations of `old`. False when the user cancelled it through
     // the progress dialog: `old` is then as it was, and this store is to be thrown away. A new image
-    // or module resource is numbered by the context's storage object.
-    bool UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update);
+    // or module resource is numbered by the context's storage object. `oldGroups`, when given, are the
+    // groups of `old`'s kinds made while the new version was read.
+    bool UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update,
+                    const CPreviousGroups* oldGroups = nullptr);
     // Leverages from a memory whose source language is `memorySourceLcid`. Both passes answer false
     // when the progress dialog's Cancel stopped them: every resource is then as it was before the pass
     // (and before the passes of the active journal, when the caller keeps one over several passes).

@@ -25,6 +25,7 @@
 #include "parsing/script/passprogress.h"
 #include "parsing/script/rcparser.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/translate/identifiergroups.h"
 #include "parsing/translate/keptpagetranslator.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/asciicase.h"
@@ -349,89 +350,18 @@ void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, R
     }
 }
 
-// The resources of one list in groups of one kind and identifier, the groups in the order in which the
-// list first names them and each group in list order. The groups are found through one open table of
-// the hashes of kind and identifier, probed in place: an identifier's text is read to hash it and once
-// more to confirm its group (the texts lie all over the store), and nothing is sorted or copied.
-class CIdentifierGroups {
-public:
-    // The walk over the list turns the pass's progress: a kind of hundreds of thousands of resources
-    // takes longer than a repaint may wait.
-    CIdentifierGroups(const ResourceVector& list, CPassProgress& progress) : m_slots(list.size()) {
-        std::vector<std::uint32_t> groupOf(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            progress.Turn();
-            const std::uint32_t hash = HashOf(*list[i]);
-            CHashSlots::Slot& slot = FindGroup(*list[i], hash);
-            if (slot.IsFree()) {
-                slot = {hash, std::uint32_t(m_groups.size())};
-                m_groups.push_back({hash, list[i], 0, 0});
-            }
-            groupOf[i] = slot.entry;
-            ++m_groups[slot.entry].end; // counted first, made a range below
-        }
-        std::size_t next = 0;
-        for (Group& g : m_groups) {
-            g.begin = next;
-            next += g.end;
-            g.end = g.begin;
-        }
-        m_resources.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i)
-            m_resources[m_groups[groupOf[i]].end++] = list[i];
-    }
-
-    // A group: the resources [begin, end) of Resources.
-    struct Group {
-        std::uint32_t hash;
-        const CResourceObject* first;
-        std::size_t begin, end;
-    };
-    const std::vector<Group>& Groups() const { return m_groups; }
-    ResourceSpan Resources(const Group& g) const {
-        return ResourceSpan(m_resources).subspan(g.begin, g.end - g.begin);
-    }
-    // The group of the kind and identifier of `other`'s group; null when there is none.
-    const Group* Find(const Group& other) const {
-        const CHashSlots::Slot& slot = FindGroup(*other.first, other.hash);
-        return slot.IsFree() ? nullptr : &m_groups[slot.entry];
-    }
-
-private:
-    // Spreads the kinds over the bits of the hash.
-    static constexpr std::size_t kKindSpread = 0x9E3779B97F4A7C15ull;
-
-    static std::string_view Identifier(const CResourceObject& r) {
-        return r.GetIdentifier().GetSymbolOrText();
-    }
-    static std::uint32_t HashOf(const CResourceObject& r) {
-        return CHashSlots::HashOf(std::hash<std::string_view>()(Identifier(r)) ^
-                                  (std::size_t(r.GetTypeCode()) * kKindSpread));
-    }
-    bool IsGroupOf(std::uint32_t group, const CResourceObject& r) const {
-        const CResourceObject& first = *m_groups[group].first;
-        return first.GetTypeCode() == r.GetTypeCode() && Identifier(first) == Identifier(r);
-    }
-    // The slot of the group of `r`'s kind and identifier (hash `hash`), or the free slot where it belongs.
-    CHashSlots::Slot& FindGroup(const CResourceObject& r, std::uint32_t hash) {
-        return m_slots.Find(hash, [&](std::uint32_t group) { return IsGroupOf(group, r); });
-    }
-    const CHashSlots::Slot& FindGroup(const CResourceObject& r, std::uint32_t hash) const {
-        return m_slots.Find(hash, [&](std::uint32_t group) { return IsGroupOf(group, r); });
-    }
-
-    CHashSlots m_slots;          // the groups' numbers by kind and identifier
-    std::vector<Group> m_groups; // in the order the list first names them
-    ResourceVector m_resources;  // group by group
-};
-
 // With `mayStop`, returns false when the user cancelled between two groups (the groups before were
 // updated); without, it goes through. The groups of the new resources take their turns in the order
 // in which the new list first names them.
+// `oldGroups`, when given, are the groups of `old` made before.
 bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
-                  CUpdate& update, bool mayStop, CArena& arena) {
+                  CUpdate& update, bool mayStop, CArena& arena,
+                  const CIdentifierGroups* oldGroups = nullptr) {
     CPassProgress progress(run.App(), 0);
-    const CIdentifierGroups f(fresh, progress), o(old, progress);
+    const CIdentifierGroups f(fresh, &progress);
+    std::optional<CIdentifierGroups> grouped;
+    if (!oldGroups || oldGroups->Count() != old.size()) oldGroups = &grouped.emplace(old, &progress);
+    const CIdentifierGroups& o = *oldGroups;
     progress.SetRange(static_cast<int>(fresh.size()));
     int position = 0;
     ResourceVector candidates;
@@ -692,7 +622,8 @@ void CResourceStore::UpdateUserResources(const CRunContext& run, CResourceStore&
     }
 }
 
-bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update) {
+bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update,
+                                const CPreviousGroups* oldGroups) {
     if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return true;
     CPassProgress progress(run.App(), IDS_UPDATING);
     // Until the turn of the first kind whose update may hand the previous version's data over (user
@@ -711,7 +642,8 @@ bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUp
             const ResourceVector previous = ToVector(old.m_kindLists[std::size_t(type)]);
             if (kind.updatedByData)
                 UpdateBinaryResources(run, fresh, previous, update, false);
-            else if (!UpdateGroups(run, fresh, previous, update, mayStop, Arena()))
+            else if (!UpdateGroups(run, fresh, previous, update, mayStop, Arena(),
+                                   oldGroups ? oldGroups->Of(type) : nullptr))
                 return false;
         }
     }

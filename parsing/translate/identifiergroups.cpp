@@ -1,0 +1,82 @@
+#include "parsing/translate/identifiergroups.h"
+
+#include <functional>
+
+#include "model/resourcekinds.h"
+#include "model/resourceobject.h"
+#include "parsing/script/passprogress.h"
+#include "parsing/store/resourcestore.h"
+
+namespace {
+
+// Spreads the kinds over the bits of the hash.
+constexpr std::size_t kKindSpread = 0x9E3779B97F4A7C15ull;
+
+} // namespace
+
+CIdentifierGroups::CIdentifierGroups(const std::vector<CResourceObject*>& list, CPassProgress* progress)
+    : m_slots(list.size()) {
+    std::vector<std::uint32_t> groupOf(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (progress) progress->Turn();
+        const std::uint32_t hash = HashOf(*list[i]);
+        CHashSlots::Slot& slot = FindGroup(*list[i], hash);
+        if (slot.IsFree()) {
+            slot = {hash, std::uint32_t(m_groups.size())};
+            m_groups.push_back({hash, list[i], 0, 0});
+        }
+        groupOf[i] = slot.entry;
+        ++m_groups[slot.entry].end; // counted first, made a range below
+    }
+    std::size_t next = 0;
+    for (Group& g : m_groups) {
+        g.begin = next;
+        next += g.end;
+        g.end = g.begin;
+    }
+    m_resources.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        m_resources[m_groups[groupOf[i]].end++] = list[i];
+}
+
+const CIdentifierGroups::Group* CIdentifierGroups::Find(const Group& other) const {
+    const CHashSlots::Slot& slot = FindGroup(*other.first, other.hash);
+    return slot.IsFree() ? nullptr : &m_groups[slot.entry];
+}
+
+std::string_view CIdentifierGroups::Identifier(const CResourceObject& r) {
+    return r.GetIdentifier().GetSymbolOrText();
+}
+
+std::uint32_t CIdentifierGroups::HashOf(const CResourceObject& r) {
+    return CHashSlots::HashOf(std::hash<std::string_view>()(Identifier(r)) ^
+                              (std::size_t(r.GetTypeCode()) * kKindSpread));
+}
+
+bool CIdentifierGroups::IsGroupOf(std::uint32_t group, const CResourceObject& r) const {
+    const CResourceObject& first = *m_groups[group].first;
+    return first.GetTypeCode() == r.GetTypeCode() && Identifier(first) == Identifier(r);
+}
+
+CHashSlots::Slot& CIdentifierGroups::FindGroup(const CResourceObject& r, std::uint32_t hash) {
+    return m_slots.Find(hash, [&](std::uint32_t group) { return IsGroupOf(group, r); });
+}
+
+const CHashSlots::Slot& CIdentifierGroups::FindGroup(const CResourceObject& r, std::uint32_t hash) const {
+    return m_slots.Find(hash, [&](std::uint32_t group) { return IsGroupOf(group, r); });
+}
+
+CPreviousGroups::CPreviousGroups(const CResourceStore& store, const std::atomic<bool>& stop) {
+    m_kinds.resize(TypeNone);
+    for (int type = 0; type < TypeNone; ++type) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        const CResourceKindInfo* kind = FindResourceKind(type);
+        if (kind && kind->listName && !kind->updatedByData)
+            m_kinds[std::size_t(type)].emplace(store.GetResources(type), nullptr);
+    }
+}
+
+const CIdentifierGroups* CPreviousGroups::Of(int type) const {
+    if (type < 0 || std::size_t(type) >= m_kinds.size() || !m_kinds[std::size_t(type)]) return nullptr;
+    return &*m_kinds[std::size_t(type)];
+}

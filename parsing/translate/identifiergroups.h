@@ -1,0 +1,70 @@
+#pragma once
+// The resources of a list in groups of one kind and identifier, as an update pairs the resources of two
+// versions: only within a group of the same kind and identifier.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/hashslots.h"
+
+class CPassProgress;
+class CResourceObject;
+class CResourceStore;
+
+// The resources of one list in groups of one kind and identifier, the groups in the order in which the
+// list first names them and each group in list order. The groups are found through one open table of
+// the hashes of kind and identifier, probed in place: an identifier's text is read to hash it and once
+// more to confirm its group (the texts lie all over the store), and nothing is sorted or copied.
+class CIdentifierGroups {
+public:
+    using ResourceSpan = std::span<CResourceObject* const>;
+
+    // The walk over the list turns `progress` when one is given: a kind of hundreds of thousands of
+    // resources takes longer than a repaint may wait.
+    CIdentifierGroups(const std::vector<CResourceObject*>& list, CPassProgress* progress);
+
+    // A group: the resources [begin, end) of Resources.
+    struct Group {
+        std::uint32_t hash;
+        const CResourceObject* first;
+        std::size_t begin, end;
+    };
+    const std::vector<Group>& Groups() const { return m_groups; }
+    // The resources of the list grouped.
+    std::size_t Count() const { return m_resources.size(); }
+    ResourceSpan Resources(const Group& g) const {
+        return ResourceSpan(m_resources).subspan(g.begin, g.end - g.begin);
+    }
+    // The group of the kind and identifier of `other`'s group; null when there is none.
+    const Group* Find(const Group& other) const;
+
+private:
+    static std::string_view Identifier(const CResourceObject& r);
+    static std::uint32_t HashOf(const CResourceObject& r);
+    bool IsGroupOf(std::uint32_t group, const CResourceObject& r) const;
+    // The slot of the group of `r`'s kind and identifier (hash `hash`), or the free slot where it belongs.
+    CHashSlots::Slot& FindGroup(const CResourceObject& r, std::uint32_t hash);
+    const CHashSlots::Slot& FindGroup(const CResourceObject& r, std::uint32_t hash) const;
+
+    CHashSlots m_slots;                        // the groups' numbers by kind and identifier
+    std::vector<Group> m_groups;               // in the order the list first names them
+    std::vector<CResourceObject*> m_resources; // group by group
+};
+
+// The groups of every kind list of a store that an update from the store pairs by identifier, made
+// before the update, while the new version is read (the store must not change in between).
+class CPreviousGroups {
+public:
+    // Groups the lists of `store` kind by kind; once `stop` is set it ends before the next kind, and Of
+    // gives null for the kinds it did not group.
+    CPreviousGroups(const CResourceStore& store, const std::atomic<bool>& stop);
+
+    // The groups of the list of kind `type`; null when they were not made.
+    const CIdentifierGroups* Of(int type) const;
+
+private:
+    std::vector<std::optional<CIdentifierGroups>> m_kinds; // by kind
+};

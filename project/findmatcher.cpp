@@ -145,12 +145,6 @@ bool HasHotkeyMarker(const std::u16string& text) {
     return false;
 }
 
-// True when the character is read otherwise than as itself: an escape or quote of a script string, a
-// hotkey marker to pass over.
-bool IsReadOtherwise(char16_t c, bool script, bool hotkeys) {
-    return (script && (c == u'\\' || c == u'"')) || (hotkeys && c == u'&');
-}
-
 } // namespace
 
 std::vector<SeenChar> ReadSeenChars(const std::u16string& body, TextForm form) {
@@ -191,18 +185,28 @@ CFindMatcher::CFindMatcher(const std::string& findUtf8, bool ignoreHotkeys) : m_
 
 void CFindMatcher::Fold(const std::u16string& text, TextForm form, CFolded& f) const {
     const bool script = form == TextForm::Script;
-    // Most texts: each character stands for itself, at its own place (no spans are kept for them).
+    // Most texts: each character stands for itself, at its own place (no spans are kept for them). The
+    // ASCII letters are folded in one walk without branches, the other characters after it.
     f.chars.resize(text.size());
-    f.asWritten = true;
+    const unsigned inScript = script, hotkeys = m_ignoreHotkeys;
+    unsigned otherwise = 0, any = 0;
+    const char16_t* from = text.data();
+    char16_t* to = f.chars.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (IsReadOtherwise(c, script, m_ignoreHotkeys)) {
-            f.asWritten = false;
-            break;
-        }
-        f.chars[i] = c < 0x80 ? AsciiLowerChar(c) : Lower(c);
+        const char16_t c = from[i];
+        // An escape or quote of a script string, a hotkey marker to pass over: read otherwise.
+        otherwise |=
+            (inScript & (unsigned(c == u'\\') | unsigned(c == u'"'))) | (hotkeys & unsigned(c == u'&'));
+        any |= c;
+        to[i] = AsciiLowerChar(c);
     }
-    if (f.asWritten) return;
+    f.asWritten = otherwise == 0;
+    if (f.asWritten) {
+        if (any >= 0x80)
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (text[i] >= 0x80) f.chars[i] = Lower(text[i]);
+        return;
+    }
     ReadChars(text, script, script, f.seen);
     const std::vector<SeenChar>& seen = f.seen;
     f.chars.clear();

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,9 +33,27 @@ struct CodePageTable {
     // `reverse` of the code points below 0x80, the most of most texts, without a search.
     std::array<uint16_t, 0x80> asciiReverse{};
     std::array<bool, 0x80> asciiHeld{};
-    // Every code point below 0x80 is the byte of its own value (all the ANSI pages).
+    // Every code point below 0x80 is the byte of its own value, and every byte below 0x80 reads as the
+    // code point of its value (all the ANSI pages).
     bool asciiAsItself = false;
 };
+
+// Whether every unit is below 0x80, told without a branch per unit (a run of text is read in wide steps).
+template <typename Unit> bool AllAscii(std::basic_string_view<Unit> units) {
+    using Bits = std::make_unsigned_t<Unit>;
+    Bits any = 0;
+    for (const Unit u : units)
+        any = Bits(any | Bits(u));
+    return any < 0x80;
+}
+
+// ASCII units as bytes into `to` (room for every unit), through plain pointers so that the copy goes in
+// wide steps.
+void NarrowAscii(std::u16string_view units, char* to) {
+    const char16_t* from = units.data();
+    for (std::size_t i = 0; i < units.size(); ++i)
+        to[i] = static_cast<char>(from[i]);
+}
 
 std::string IconvName(UINT cp) {
     switch (cp) {
@@ -154,7 +174,8 @@ std::unique_ptr<CodePageTable> BuildTable(UINT cp) {
         const auto it = t->reverse.find(static_cast<char16_t>(c));
         t->asciiHeld[c] = it != t->reverse.end();
         if (t->asciiHeld[c]) t->asciiReverse[c] = it->second;
-        t->asciiAsItself = t->asciiAsItself && t->asciiHeld[c] && t->asciiReverse[c] == c;
+        t->asciiAsItself =
+            t->asciiAsItself && t->asciiHeld[c] && t->asciiReverse[c] == c && t->single[c] == char16_t(c);
     }
     return t;
 }
@@ -248,8 +269,13 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
-    // Most texts are ASCII, a byte a unit: the leading ASCII run is written straight into its room.
+    // Most texts are ASCII, a byte a unit: such a text, or the leading ASCII run of another, is written
+    // straight into its room.
     std::string out(s.size(), '\0');
+    if (AllAscii(s)) {
+        NarrowAscii(s, out.data());
+        return out;
+    }
     std::size_t i = 0;
     for (; i < s.size() && s[i] < 0x80; ++i)
         out[i] = static_cast<char>(s[i]);
@@ -280,6 +306,15 @@ bool MultiByteToWideChar(UINT codePage, DWORD, std::string_view bytes, std::u16s
     }
     const CodePageTable* t = TableOfPage(cp);
     if (!t) return false;
+    if (t->asciiAsItself && AllAscii(bytes)) {
+        // ASCII, a character of the same value a byte (no lead byte is ASCII).
+        out.resize(bytes.size());
+        char16_t* to = out.data();
+        const char* from = bytes.data();
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            to[i] = char16_t(static_cast<BYTE>(from[i]));
+        return true;
+    }
     if (!t->dbcs) {
         // One character a byte.
         out.resize(bytes.size());
@@ -316,8 +351,12 @@ bool WideCharToMultiByte(UINT codePage, DWORD, std::u16string_view text, std::st
     if (!t) return false;
     std::size_t i = 0;
     if (t->asciiAsItself) {
-        // The leading ASCII run, a byte a unit, straight into its room.
+        // An ASCII text, or the leading ASCII run of another, a byte a unit straight into its room.
         out.resize(text.size());
+        if (AllAscii(text)) {
+            NarrowAscii(text, out.data());
+            return true;
+        }
         for (; i < text.size() && text[i] < 0x80; ++i)
             out[i] = static_cast<char>(text[i]);
         if (i == text.size()) return true;

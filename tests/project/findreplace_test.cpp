@@ -339,6 +339,8 @@ TEST(FindMatcherTest, ScriptTextsAreMatchedAsReadAndWrittenBackEscaped) {
         {"a replacement's own marker", u"&Cancel", "cancel", "&Abbrechen", true, 1, u"&Abbrechen"},
         {"a replacement's own marker elsewhere", u"Ca&ncel", "cancel", "Abb&rechen", true, 1, u"Abb&rechen"},
         {"a literal && is no marker", u"&Cancel", "cancel", "A&&B", true, 1, u"&A&&B"},
+        {"letters past ASCII in either case", u"GR\u00DCN und gr\u00FCn", "gr\xC3\xBCn", "x", false, 2,
+         u"x und x"},
     };
     for (const Case& c : cases) {
         const CFindMatcher matcher(c.find, c.ignoreHotkeys);

@@ -230,16 +230,15 @@ CCodePageString CTextPiece::GetValue() const {
 }
 
 void CTextPiece::SetSymbol(std::string_view symbol) {
-    std::optional<CCompactText>& held = EditRare().symbol;
-    if (held)
-        *held = symbol;
-    else
-        held.emplace(symbol);
+    CRareParts& rare = EditRare();
+    rare.symbol = symbol;
+    rare.isSymbol = true;
 }
 
 void CTextPiece::ClearSymbol() {
     if (!m_rare) return;
-    m_rare->symbol.reset();
+    m_rare->symbol = CCompactText();
+    m_rare->isSymbol = false;
     if (IsRareUnused()) m_rare.reset();
 }
 

@@ -86,7 +86,7 @@ public:
     // The text with language and mode; for a symbol piece the symbol replaces the text.
     CCodePageString GetValue() const;
     // The symbol when the piece was written as one, else the text.
-    const CCompactText& GetSymbolOrText() const { return IsSymbol() ? *m_rare->symbol : m_text.GetText(); }
+    const CCompactText& GetSymbolOrText() const { return IsSymbol() ? m_rare->symbol : m_text.GetText(); }
     const CCompactText& GetDisplayText() const { return GetSymbolOrText(); }
     // Replaces the text only (language and mode stay).
     void SetText(std::string_view text) { m_text.SetText(text); }
@@ -104,8 +104,8 @@ public:
     void SetTextPage(UINT page);
     bool IsEmpty() const { return m_text.IsEmpty(); }
 
-    const CCompactText& GetSymbol() const { return IsSymbol() ? *m_rare->symbol : NoSymbol(); }
-    bool IsSymbol() const { return m_rare && m_rare->symbol; }
+    const CCompactText& GetSymbol() const { return IsSymbol() ? m_rare->symbol : NoSymbol(); }
+    bool IsSymbol() const { return m_rare && m_rare->isSymbol; }
     // Marks the piece as written by `symbol` (the text holds the symbol's value).
     void SetSymbol(std::string_view symbol);
     void ClearSymbol();
@@ -193,7 +193,7 @@ private:
     }
     bool IsSpanApart() const { return m_spanBits & kSpanApart; }
     // The rare parts hold nothing: no symbol, no page, no span.
-    bool IsRareUnused() const { return !m_rare->symbol && m_rare->textPage == 0 && !IsSpanApart(); }
+    bool IsRareUnused() const { return !m_rare->isSymbol && m_rare->textPage == 0 && !IsSpanApart(); }
     // Positions set and ordered, whatever the file key.
     bool HasOrderedPositions() const;
 
@@ -209,9 +209,10 @@ private:
         // The contents only: where the parts are kept is their own.
         CRareParts(const CRareParts& other)
             : symbol(other.symbol), startOffset(other.startOffset), endLine(other.endLine),
-              endOffset(other.endOffset), textPage(other.textPage) {}
+              endOffset(other.endOffset), textPage(other.textPage), isSymbol(other.isSymbol) {}
         CRareParts& operator=(const CRareParts& other) {
             symbol = other.symbol;
+            isSymbol = other.isSymbol;
             startOffset = other.startOffset;
             endLine = other.endLine;
             endOffset = other.endOffset;
@@ -226,20 +227,23 @@ private:
         // Frees the memory of parts whose constructor threw.
         static void operator delete(void* memory);
 
-        std::optional<CCompactText> symbol;
+        // The symbol while isSymbol is set (a symbol may be empty), else empty.
+        CCompactText symbol;
         // The positions while the piece's span is held apart.
         std::uint32_t startOffset = 0;
         std::uint32_t endLine = 0;
         std::uint32_t endOffset = 0;
         std::uint16_t textPage = 0;
+        bool isSymbol = false;
         bool inArena = false;
     };
+    static_assert(sizeof(void*) != 8 || sizeof(CRareParts) <= 32, "a piece's rare parts outgrew 32 bytes");
     CRareParts& EditRare() {
         if (!m_rare) m_rare = CRareParts::Make(nullptr);
         return *m_rare;
     }
     // The symbol, or null for a piece that is none.
-    const CCompactText* FindSymbol() const { return IsSymbol() ? &*m_rare->symbol : nullptr; }
+    const CCompactText* FindSymbol() const { return IsSymbol() ? &m_rare->symbol : nullptr; }
 
     // Most texts end on their start line within a few thousand columns: the start offset, the end
     // offset and the count of lines the text spans are kept in one word beside the start line. A span

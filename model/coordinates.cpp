@@ -302,25 +302,6 @@ std::unique_ptr<CTransCoord> CTransCoord::CreateObject() {
     return std::make_unique<CTransCoord>();
 }
 
-std::unique_ptr<CTransCoord::CTranslatedSet>
-CTransCoord::CTranslatedSet::Make(const CTranslatedSet* contents) {
-    return MakeInArenaInForce(contents);
-}
-
-void* CTransCoord::CTranslatedSet::operator new(std::size_t size) {
-    return ::operator new(size);
-}
-
-void CTransCoord::CTranslatedSet::operator delete(void* memory) {
-    ::operator delete(memory);
-}
-
-void CTransCoord::CTranslatedSet::operator delete(CTranslatedSet* made, std::destroying_delete_t) {
-    const bool inArena = made->inArena;
-    made->~CTranslatedSet();
-    if (!inArena) ::operator delete(made);
-}
-
 CTransCoord::CTransCoord(const CTransCoord& other)
     : CCoordinates(other), m_finalized(other.m_finalized),
       m_translatedEqualsSource(other.m_translatedEqualsSource),

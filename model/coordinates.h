@@ -10,6 +10,7 @@
 #include <new>
 #include <string_view>
 
+#include "model/arenamade.h"
 #include "model/engines.h"
 #include "model/textpiece.h"
 
@@ -216,18 +217,11 @@ private:
     bool m_translatedIsSource = false;
     // The translated set when it is not the source's, held apart: most sets are never moved. Made in the
     // arena in force (see CArenaScope), else on the heap.
-    struct CTranslatedSet {
+    struct CTranslatedSet : CArenaMade<CTranslatedSet> {
         CTranslatedSet() = default;
         // The contents only: where the set is kept is its own.
         CTranslatedSet(const CTranslatedSet& other) : set(other.set) {}
         CTranslatedSet& operator=(const CTranslatedSet&) = delete;
-        static std::unique_ptr<CTranslatedSet> Make(const CTranslatedSet* contents);
-        // The memory of a set made in an arena stays with the arena; one made by `new` comes from the
-        // class's own allocation function (see CResourceObject).
-        static void* operator new(std::size_t size);
-        static void operator delete(CTranslatedSet* made, std::destroying_delete_t);
-        // Frees the memory of a set whose constructor threw.
-        static void operator delete(void* memory);
 
         CCoordinates set;
         bool inArena = false;

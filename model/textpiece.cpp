@@ -90,24 +90,6 @@ std::string FormatLocation(const std::string& format, unsigned line, const unsig
 
 // --- construction ---
 
-std::unique_ptr<CTextPiece::CRareParts> CTextPiece::CRareParts::Make(const CRareParts* contents) {
-    return MakeInArenaInForce(contents);
-}
-
-void* CTextPiece::CRareParts::operator new(std::size_t size) {
-    return ::operator new(size);
-}
-
-void CTextPiece::CRareParts::operator delete(void* memory) {
-    ::operator delete(memory);
-}
-
-void CTextPiece::CRareParts::operator delete(CRareParts* parts, std::destroying_delete_t) {
-    const bool inArena = parts->inArena;
-    parts->~CRareParts();
-    if (!inArena) ::operator delete(parts);
-}
-
 CTextPiece::CTextPiece(LCID language) {
     m_text.SetLanguage(language);
 }

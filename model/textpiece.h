@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "model/arenamade.h"
 #include "model/codepagestring.h"
 #include "platform/core/win32types.h"
 
@@ -204,7 +205,7 @@ private:
     // positions that do not fit in place (the start line is always in place). Held apart while any of
     // them is there.
     // Made in the arena in force (see CArenaScope), else on the heap.
-    struct CRareParts {
+    struct CRareParts : CArenaMade<CRareParts> {
         CRareParts() = default;
         // The contents only: where the parts are kept is their own.
         CRareParts(const CRareParts& other)
@@ -219,13 +220,6 @@ private:
             textPage = other.textPage;
             return *this;
         }
-        static std::unique_ptr<CRareParts> Make(const CRareParts* contents);
-        // The memory of parts made in an arena stays with the arena; parts made by `new` come from the
-        // class's own allocation function (see CResourceObject).
-        static void* operator new(std::size_t size);
-        static void operator delete(CRareParts* parts, std::destroying_delete_t);
-        // Frees the memory of parts whose constructor threw.
-        static void operator delete(void* memory);
 
         // The symbol while isSymbol is set (a symbol may be empty), else empty.
         CCompactText symbol;

@@ -27,25 +27,6 @@ std::unique_ptr<CTransPiece> CTransPiece::CreateObject() {
     return std::make_unique<CTransPiece>();
 }
 
-std::unique_ptr<CTransPiece::CTranslationParts::CParts>
-CTransPiece::CTranslationParts::CParts::Make(const CParts* contents) {
-    return MakeInArenaInForce(contents);
-}
-
-void* CTransPiece::CTranslationParts::CParts::operator new(std::size_t size) {
-    return ::operator new(size);
-}
-
-void CTransPiece::CTranslationParts::CParts::operator delete(void* memory) {
-    ::operator delete(memory);
-}
-
-void CTransPiece::CTranslationParts::CParts::operator delete(CParts* parts, std::destroying_delete_t) {
-    const bool inArena = parts->inArena;
-    parts->~CParts();
-    if (!inArena) ::operator delete(parts);
-}
-
 void CTransPiece::CopyTranslation(const CTransPiece& other) {
     CTextPiece::operator=(other.GetSource());
     m_translation.AssignTarget(other.m_translation);

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "model/arenamade.h"
 #include "model/engines.h"
 #include "model/flags.h"
 #include "model/raretext.h"
@@ -207,20 +208,13 @@ private:
 
     private:
         // Made in the arena in force (see CArenaScope), else on the heap.
-        struct CParts {
+        struct CParts : CArenaMade<CParts> {
             CParts() = default;
             // The contents only: where the parts are kept is their own.
             CParts(const CParts& other)
                 : target(other.target), notes(other.notes), hasTarget(other.hasTarget),
                   hasNotes(other.hasNotes) {}
             CParts& operator=(const CParts&) = delete;
-            static std::unique_ptr<CParts> Make(const CParts* contents);
-            // The memory of parts made in an arena stays with the arena; parts made by `new` come from
-            // the class's own allocation function (see CResourceObject).
-            static void* operator new(std::size_t size);
-            static void operator delete(CParts* parts, std::destroying_delete_t);
-            // Frees the memory of parts whose constructor threw.
-            static void operator delete(void* memory);
 
             CTextPiece target;
             // The flags below sit in the notes' last word.

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -184,6 +185,9 @@ private:
     std::thread m_thread; // last: it starts once the rest is made
 };
 
+// How often the end of an update looks whether the previous store is freed.
+constexpr auto kReleaseLook = std::chrono::milliseconds(5);
+
 std::uint32_t Difference(std::uint32_t a, std::uint32_t b) {
     return a > b ? a - b : 0;
 }
@@ -238,8 +242,10 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
         return false;
     }
     // The previous store is freed on a thread of its own while the new one is numbered and counted;
-    // the update ends when it is gone.
-    const std::jthread release([previous = std::exchange(m_pStore, nullptr)]() mutable { previous.reset(); });
+    // the update ends when it is gone, the window handling its events while it waits (a large store
+    // takes longer to free than the count takes). Left early, the future's end waits for it.
+    std::future<void> released = std::async(
+        std::launch::async, [previous = std::exchange(m_pStore, nullptr)]() mutable { previous.reset(); });
     ReplaceStore(std::move(fresh));
     // The numbering and the filter index read every resource of the new store: the window handles
     // its events between them.
@@ -248,6 +254,8 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     RefreshFilterIndex(&progress);
 
     ReportUpdateWordCounts(run, update, leverage);
+    while (released.wait_for(kReleaseLook) != std::future_status::ready)
+        progress.Turn();
     m_bModified = true;
     m_bStoragePending = true;
     return true;

@@ -789,7 +789,9 @@ void TranslatorDay::OpenWithChooser(const std::string& path, const char* shot) {
         chooser.selectFile(QString::fromStdString(path));
         QApplication::processEvents();
         if (shot) testshots::Save(chooser, kArea, shot);
-        CUiDriver::Click(CUiDriver::Button(chooser, "Open"));
+        // Accepted as its Open button does: the button is enabled only once the chooser's own file
+        // model has looked the name up on its thread, and a click before that is lost.
+        chooser.accept();
     });
     ASSERT_TRUE(Menu({"File", "Open"}));
     QApplication::processEvents();
@@ -966,9 +968,10 @@ void TranslatorDay::LeverageFromAMemory() {
     m_driver.Expect("CLeverageSourcesDialog", [this, memory](QWidget& window) {
         m_driver.ExpectFirst("CAddLeverageSourceDialog", [this, memory](QWidget& add) {
             m_driver.ExpectFirst("QFileDialog", [memory](QWidget& chooser) {
-                static_cast<QFileDialog&>(chooser).selectFile(QString::fromStdString(memory));
+                auto& files = static_cast<QFileDialog&>(chooser);
+                files.selectFile(QString::fromStdString(memory));
                 QApplication::processEvents();
-                CUiDriver::Click(CUiDriver::Button(chooser, "Open"));
+                files.accept(); // as Open does, without waiting for the button (see OpenWithChooser)
             });
             testshots::Save(add, kArea, "09_leverage_source_kind");
             CUiDriver::Click(CUiDriver::Button(add, "Existing leverage memory"));

@@ -791,7 +791,7 @@ void TranslatorDay::OpenWithChooser(const std::string& path, const char* shot) {
         if (shot) testshots::Save(chooser, kArea, shot);
         // Accepted as its Open button does: the button is enabled only once the chooser's own file
         // model has looked the name up on its thread, and a click before that is lost.
-        chooser.accept();
+        static_cast<QDialog&>(chooser).accept();
     });
     ASSERT_TRUE(Menu({"File", "Open"}));
     QApplication::processEvents();
@@ -968,10 +968,10 @@ void TranslatorDay::LeverageFromAMemory() {
     m_driver.Expect("CLeverageSourcesDialog", [this, memory](QWidget& window) {
         m_driver.ExpectFirst("CAddLeverageSourceDialog", [this, memory](QWidget& add) {
             m_driver.ExpectFirst("QFileDialog", [memory](QWidget& chooser) {
-                auto& files = static_cast<QFileDialog&>(chooser);
-                files.selectFile(QString::fromStdString(memory));
+                static_cast<QFileDialog&>(chooser).selectFile(QString::fromStdString(memory));
                 QApplication::processEvents();
-                files.accept(); // as Open does, without waiting for the button (see OpenWithChooser)
+                // As its Open button does, without waiting for the button (see OpenWithChooser).
+                static_cast<QDialog&>(chooser).accept();
             });
             testshots::Save(add, kArea, "09_leverage_source_kind");
             CUiDriver::Click(CUiDriver::Button(add, "Existing leverage memory"));

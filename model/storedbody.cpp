@@ -232,7 +232,7 @@ void CTransPiece::WriteBody(CArchive& ar) const {
     if (!m_translation.HasNotes()) return;
     const CNotes& notes = m_translation.Notes();
     ar.WriteString(notes.ExtraText());
-    const auto time = std::uint64_t(std::int64_t(notes.time));
+    const auto time = std::uint64_t(std::int64_t(notes.Time()));
     ar << DWORD(time) << DWORD(time >> 32);
     ar.WriteString(notes.Translator());
 }
@@ -246,7 +246,7 @@ void CTransPiece::ReadBody(CArchive& ar) {
     notes.SetExtraText(ar.ReadString());
     const std::uint64_t low = ReadDword(ar);
     const std::uint64_t high = ReadDword(ar);
-    notes.time = std::time_t(std::int64_t(low | (high << 32)));
+    notes.SetTime(std::time_t(std::int64_t(low | (high << 32))));
     notes.SetTranslator(ar.ReadStringView());
 }
 

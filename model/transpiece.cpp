@@ -53,8 +53,18 @@ void CTransPiece::SetTarget(const CTextPiece& piece, const std::string& translat
     else
         m_flags.Clear(SourceEqualsTarget);
     CNotes& notes = m_translation.EditNotes();
-    notes.time = std::time(nullptr);
+    notes.SetTime(std::time(nullptr));
     notes.SetTranslator(translator);
+}
+
+void CTransPiece::CNotes::SetTime(std::time_t t) {
+    if (t >= 0 && t < std::time_t(kTimeApart)) {
+        timeInPlace = std::uint32_t(t);
+        if (texts.IsPresent()) texts.Edit().time = 0;
+        return;
+    }
+    timeInPlace = kTimeApart;
+    texts.Edit().time = t;
 }
 
 void CTransPiece::CNotes::SetExtraText(std::string text) {

@@ -105,9 +105,9 @@ public:
             m_translation.EditNotes().SetExtraText(std::move(text));
     }
     // Time of the last SetTarget (0 until then) and the translator who was logged in.
-    std::time_t GetTime() const { return m_translation.Notes().time; }
+    std::time_t GetTime() const { return m_translation.Notes().Time(); }
     void SetTime(std::time_t t) {
-        if (t != 0 || m_translation.HasNotes()) m_translation.EditNotes().time = t;
+        if (t != 0 || m_translation.HasNotes()) m_translation.EditNotes().SetTime(t);
     }
     // True when the notes hold texts of their own on the heap (an extra text, a translator's name the
     // process's table refused), whatever arena was in force when they were made.
@@ -129,18 +129,26 @@ private:
 
     // The extra text, the time of the last SetTarget and the translator: only translated pieces have
     // them. Few pieces have an extra text, and a few translators name every target: every translated
-    // piece of a big project has notes, so they are kept to 20 bytes.
+    // piece of a big project has notes, so they are kept to 14 bytes.
     struct CNotes {
-        // The texts that few notes have: an extra text, and a translator's name that the process's table
-        // of names refused (`translator` is then none).
+        // The texts that few notes have: an extra text, a translator's name that the process's table
+        // of names refused (`translator` is then none), and a time that does not fit in place.
         struct CRareTexts {
             std::string extraText;
             std::string translator;
+            std::time_t time = 0;
         };
         CRarePart<CRareTexts> texts;
-        std::time_t time = 0;
+        // Seconds since 1970 up to the year 2106 are kept in place; any other time (one before 1970, or
+        // from a damaged or foreign file) is kept in the rare texts, and the word in place says so.
+        static constexpr std::uint32_t kTimeApart = UINT32_MAX;
+        std::uint32_t timeInPlace = 0;
         CTranslatorName translator;
 
+        std::time_t Time() const {
+            return timeInPlace == kTimeApart ? texts.Get().time : std::time_t(timeInPlace);
+        }
+        void SetTime(std::time_t t);
         const std::string& ExtraText() const { return texts.Get().extraText; }
         void SetExtraText(std::string text);
         const std::string& Translator() const;
@@ -219,11 +227,11 @@ private:
             CTextPiece target;
             // The flags below sit in the notes' last word.
             [[no_unique_address]] CNotes notes;
-            bool hasTarget = false;
-            bool hasNotes = false;
-            bool inArena = false;
+            bool hasTarget : 1 = false;
+            bool hasNotes : 1 = false;
+            bool inArena : 1 = false;
         };
-        static_assert(sizeof(void*) != 8 || sizeof(CParts) <= 72, "a translation's parts outgrew 72 bytes");
+        static_assert(sizeof(void*) != 8 || sizeof(CParts) <= 56, "a translation's parts outgrew 56 bytes");
         const CParts& Parts() const {
             static const CParts none{};
             return m_parts ? *m_parts : none;

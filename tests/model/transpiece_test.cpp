@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ctime>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -411,6 +414,49 @@ TEST(TransPiece, TargetAndNotesAreStoredEachOnItsOwn) {
             CArchive plain;
             TransPiece("Open").WriteBody(plain);
             EXPECT_EQ(plain.GetBuffer(), bytes);
+        }
+    }
+}
+
+// A translation's time is kept in a word in place from 1970 to 2106 and apart otherwise; every time a
+// body may hold reads back as it was, copied, stored and read again, also beside an extra text.
+TEST(TransPiece, EveryTimeOfATranslationComesBackAsItWas) {
+    const std::time_t times[] = {0,
+                                 1,
+                                 1767225600, // 2026
+                                 std::time_t(UINT32_MAX) - 1,
+                                 std::time_t(UINT32_MAX),
+                                 std::time_t(UINT32_MAX) + 1,
+                                 std::time_t(1) << 40,
+                                 -1,
+                                 std::time_t(INT64_MIN),
+                                 std::time_t(INT64_MAX)};
+    for (const bool extra : {false, true}) {
+        for (const std::time_t t : times) {
+            SCOPED_TRACE(std::to_string(t) + (extra ? " with an extra text" : ""));
+            CTransPiece piece = TransPiece("Open");
+            piece.SetTarget(Text("Auf"), "ann");
+            if (extra) piece.SetExtraText("note");
+            piece.SetTime(t);
+            EXPECT_EQ(piece.GetTime(), t);
+            const CTransPiece copy = piece;
+            EXPECT_EQ(copy.GetTime(), t);
+            CArchive out;
+            piece.WriteBody(out);
+            const std::vector<BYTE> bytes = out.GetBuffer();
+            CArchive in(bytes);
+            CTransPiece read;
+            read.ReadBody(in);
+            EXPECT_EQ(read.GetTime(), t);
+            EXPECT_EQ(read.GetTranslator(), "ann");
+            EXPECT_EQ(read.GetExtraText(), extra ? "note" : "");
+            CArchive again;
+            read.WriteBody(again);
+            EXPECT_EQ(again.GetBuffer(), bytes);
+            // A time kept apart gives way to one that fits, and the extra text stays.
+            read.SetTime(5);
+            EXPECT_EQ(read.GetTime(), 5);
+            EXPECT_EQ(read.GetExtraText(), extra ? "note" : "");
         }
     }
 }

@@ -31,14 +31,34 @@ void CResourceObject::operator delete(CResourceObject* resource, std::destroying
     if (!inArena) ::operator delete(resource);
 }
 
+CResourceObject::CBinaryParts& CResourceObject::EditBinaryParts() {
+    if (!m_binary) m_binary = std::make_unique<CBinaryParts>();
+    return *m_binary;
+}
+
 const CResourceBinaryOrigin& CResourceObject::GetBinaryOrigin() const {
     static const CResourceBinaryOrigin none;
-    return m_binaryOrigin ? *m_binaryOrigin : none;
+    return m_binary && m_binary->hasOrigin ? m_binary->origin : none;
 }
 
 CResourceBinaryOrigin& CResourceObject::EditBinaryOrigin() {
-    if (!m_binaryOrigin) m_binaryOrigin = std::make_unique<CResourceBinaryOrigin>();
-    return *m_binaryOrigin;
+    CBinaryParts& parts = EditBinaryParts();
+    parts.hasOrigin = true;
+    return parts.origin;
+}
+
+const BinaryStringRecord& CResourceObject::GetBinaryStringRecord() const {
+    static const BinaryStringRecord none;
+    return m_binary ? m_binary->stringRecord : none;
+}
+
+BinaryStringRecord& CResourceObject::EditBinaryStringRecord() {
+    return EditBinaryParts().stringRecord;
+}
+
+void CResourceObject::SetBinaryStringRecord(const BinaryStringRecord& record) {
+    const bool zero = record.blockId == 0 && record.blockWord == 0 && record.index == 0;
+    if (!zero || m_binary) EditBinaryParts().stringRecord = record;
 }
 
 CResourceKey CResourceObject::GetKey() const {

@@ -54,6 +54,13 @@ struct CResourceBinaryOrigin {
     DWORD word = 0;
 };
 
+// Where a binary module keeps a string entry, for writing the module back (0 for script entries).
+struct BinaryStringRecord {
+    DWORD blockId = 0;  // number of the module's string block that holds the entry
+    WORD blockWord = 0; // a word of the module's block record, written back with the block
+    WORD index = 0;     // position in the block, 0 to 15 (stored in the project file as a double word)
+};
+
 // The bits of a match score (GetMatchScore).
 enum : int {
     MatchBase = 0x10,      // contents correspond (kinds that compare contents may clear it)
@@ -209,6 +216,13 @@ public:
     CResourceBlob3& EditBinaryItem() { return EditBinaryOrigin().item; }
     void SetBinaryWord(DWORD word) { EditBinaryOrigin().word = word; }
 
+protected:
+    // A string entry's record in its module (see CStringTableString), kept beside the binary origin.
+    const BinaryStringRecord& GetBinaryStringRecord() const;
+    BinaryStringRecord& EditBinaryStringRecord();
+    // Gives the record; a record of all 0 on a resource without binary parts makes none.
+    void SetBinaryStringRecord(const BinaryStringRecord& record);
+
 private:
     const CResourceBinaryOrigin& GetBinaryOrigin() const;
     CResourceBinaryOrigin& EditBinaryOrigin();
@@ -239,7 +253,15 @@ protected:
     CFlags m_flags{Untranslated};
 
 private:
-    std::unique_ptr<CResourceBinaryOrigin> m_binaryOrigin; // held apart: script resources have none
+    // What only resources imported from a module have, held apart: the binary origin (present once
+    // made) and a string entry's record.
+    struct CBinaryParts {
+        CResourceBinaryOrigin origin;
+        BinaryStringRecord stringRecord;
+        bool hasOrigin = false;
+    };
+    CBinaryParts& EditBinaryParts();
+    std::unique_ptr<CBinaryParts> m_binary;
 
 protected:
     std::int32_t m_fileId = -1;

@@ -314,9 +314,10 @@ void CResourceObject::WriteBody(CArchive& ar) const {
     WriteBool(ar, m_fromScript);
     WriteFileId(ar, m_fileId);
     ar << DWORD(m_number) << DWORD(m_conditional);
-    WriteBool(ar, m_binaryOrigin != nullptr);
-    if (!m_binaryOrigin) return;
-    const CResourceBinaryOrigin& o = *m_binaryOrigin;
+    const bool hasOrigin = m_binary && m_binary->hasOrigin;
+    WriteBool(ar, hasOrigin);
+    if (!hasOrigin) return;
+    const CResourceBinaryOrigin& o = m_binary->origin;
     ar.WriteString(o.type.displayName);
     ar.WriteString(o.type.name);
     ar << o.type.isNumeric << o.type.numericId << o.type.typeCode;
@@ -342,7 +343,10 @@ void CResourceObject::ReadBody(CArchive& ar) {
         ar.Fail(CArchiveException::badFormat, "the conditional flag " + std::to_string(conditional));
     m_conditional = conditional != 0;
     if (!ReadBool(ar)) {
-        m_binaryOrigin.reset();
+        if (m_binary) {
+            m_binary->origin = CResourceBinaryOrigin();
+            m_binary->hasOrigin = false;
+        }
         return;
     }
     CResourceBinaryOrigin& o = EditBinaryOrigin();
@@ -574,16 +578,19 @@ void CMenuResource::ReadBody(CArchive& ar) {
 
 void CStringTableString::WriteBody(CArchive& ar) const {
     CResourceObject::WriteBody(ar);
-    ar << binaryRecord.blockId << binaryRecord.blockWord << DWORD(binaryRecord.index);
+    const BinaryStringRecord& record = GetBinaryRecord();
+    ar << record.blockId << record.blockWord << DWORD(record.index);
     m_text.WriteBody(ar);
 }
 
 void CStringTableString::ReadBody(CArchive& ar) {
     CResourceObject::ReadBody(ar);
+    BinaryStringRecord record;
     DWORD index = 0;
-    ar >> binaryRecord.blockId >> binaryRecord.blockWord >> index;
+    ar >> record.blockId >> record.blockWord >> index;
     // A position past a half word stays out of range (past 15), so the entry is still left out.
-    binaryRecord.index = WORD(std::min<DWORD>(index, 0xFFFF));
+    record.index = WORD(std::min<DWORD>(index, 0xFFFF));
+    SetBinaryRecord(record);
     m_text.ReadBody(ar);
 }
 

@@ -12,13 +12,6 @@ class CRunContext;
 
 class CArchive;
 
-// Where a binary module keeps the entry, for writing the module back (0 for script entries).
-struct BinaryStringRecord {
-    DWORD blockId = 0;  // number of the module's string block that holds the entry
-    WORD blockWord = 0; // a word of the module's block record, written back with the block
-    WORD index = 0;     // position in the block, 0 to 15 (stored in the project file as a double word)
-};
-
 class CStringTableString : public CResourceObject {
 public:
     CStringTableString(int conditional, const CTextPiece& identifier, const CTextPiece& text);
@@ -62,7 +55,11 @@ public:
     CTransPiece& GetText() { return m_text; }
     const CTransPiece& GetText() const { return m_text; }
 
-    BinaryStringRecord binaryRecord;
+    // Where a binary module keeps the entry (all 0 for a script entry), held apart with the resource's
+    // binary origin: a script's entries have neither.
+    const BinaryStringRecord& GetBinaryRecord() const { return GetBinaryStringRecord(); }
+    BinaryStringRecord& EditBinaryRecord() { return EditBinaryStringRecord(); }
+    void SetBinaryRecord(const BinaryStringRecord& record) { SetBinaryStringRecord(record); }
 
 protected:
     // The text unit of leverage, update and memory collection.

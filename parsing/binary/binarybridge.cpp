@@ -377,9 +377,7 @@ bool CBinaryBridge::ImportStringBlock(CStringRes& record, CResourceStore& store,
         CTextPiece text = MakePiece(EscapePluginText(s.m_strText));
         text.AddQuotes();
         auto* entry = new CStringTableString(0, MakePiece(std::to_string(id)), text);
-        entry->binaryRecord.blockId = record.m_nBlock;
-        entry->binaryRecord.blockWord = record.m_wCount;
-        entry->binaryRecord.index = WORD(i);
+        entry->EditBinaryRecord() = {record.m_nBlock, record.m_wCount, WORD(i)};
         FillIdentity(*entry, type, item, record.m_nLanguage);
         store.AddResource(entry);
     }

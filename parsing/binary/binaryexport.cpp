@@ -811,7 +811,7 @@ using Filler = Fill (*)(CResourceObject& resource, Unit& unit, FillContext& c);
 Fill FillStringEntry(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto& entry = static_cast<CStringTableString&>(resource);
     auto* block = dynamic_cast<CStringRes*>(unit.record);
-    const DWORD index = entry.binaryRecord.index;
+    const DWORD index = entry.GetBinaryRecord().index;
     if (!block || index > 15) return Fill::Skipped;
     // An entry without a translation keeps the module's own text.
     if (!(c.s.strings && entry.GetText().IsTranslated())) return Fill::Filled;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/resourceitem.h"
 #include "model/resourceobject.h"
 #include "model/stringtable.h"
@@ -208,7 +210,7 @@ TEST(StringTable, FlagsWordCountAndNumbering) {
 TEST(StringTable, TheBinaryRecordKeepsItsStoredDoubleWord) {
     CTestApp app;
     CStringTableString s(0, Piece("IDS_A"), Piece("Text"));
-    s.binaryRecord = {7, 3, 12};
+    s.EditBinaryRecord() = {7, 3, 12};
     for (bool compact : {false, true}) {
         SCOPED_TRACE(compact);
         // The stored body as the project file has always held it: the position is a double word.
@@ -232,10 +234,53 @@ TEST(StringTable, TheBinaryRecordKeepsItsStoredDoubleWord) {
             CStringTableString back(0, Piece(""), Piece(""));
             back.ReadBody(ar);
             EXPECT_EQ(ar.GetRemaining(), 0u);
-            EXPECT_EQ(back.binaryRecord.blockId, 7u);
-            EXPECT_EQ(back.binaryRecord.blockWord, 3u);
-            EXPECT_EQ(back.binaryRecord.index, stored > 0xFFFF ? 0xFFFFu : stored);
+            EXPECT_EQ(back.GetBinaryRecord().blockId, 7u);
+            EXPECT_EQ(back.GetBinaryRecord().blockWord, 3u);
+            EXPECT_EQ(back.GetBinaryRecord().index, stored > 0xFFFF ? 0xFFFFu : stored);
             EXPECT_EQ(back.GetText().GetText(), "Text");
+        }
+    }
+}
+
+// The record and the binary origin are held apart together, each present on its own: an entry with a
+// record but no origin (or an origin but no record) stores and reads back as it was, and an entry read
+// into an object that held other binary parts takes the stored ones.
+TEST(StringTable, TheBinaryRecordAndOriginEachReadBackAsStored) {
+    CTestApp app;
+    struct Case {
+        const char* name;
+        BinaryStringRecord record;
+        bool origin;
+    } cases[] = {{"script entry", {}, false},
+                 {"record only", {2, 5, 9}, false},
+                 {"origin only", {}, true},
+                 {"both", {4096, 0xFFFF, 15}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringTableString s(0, Piece("IDS_A"), Piece("Text"));
+        s.SetBinaryRecord(c.record);
+        if (c.origin) s.SetBinaryWord(0x0407);
+        CArchive out;
+        s.WriteBody(out);
+        const std::vector<BYTE> bytes = out.GetBuffer();
+        // Read into a fresh entry and into one that held binary parts of its own.
+        for (bool heldParts : {false, true}) {
+            SCOPED_TRACE(heldParts);
+            CStringTableString back(0, Piece(""), Piece(""));
+            if (heldParts) {
+                back.EditBinaryRecord() = {1, 1, 1};
+                back.SetBinaryWord(0x0409);
+            }
+            CArchive in(bytes);
+            back.ReadBody(in);
+            EXPECT_EQ(in.GetRemaining(), 0u);
+            EXPECT_EQ(back.GetBinaryRecord().blockId, c.record.blockId);
+            EXPECT_EQ(back.GetBinaryRecord().blockWord, c.record.blockWord);
+            EXPECT_EQ(back.GetBinaryRecord().index, c.record.index);
+            EXPECT_EQ(back.GetBinaryWord(), c.origin ? 0x0407u : 0u);
+            CArchive again;
+            back.WriteBody(again);
+            EXPECT_EQ(again.GetBuffer(), bytes);
         }
     }
 }

@@ -144,8 +144,8 @@ void Body(std::ostream& out, CResourceObject& r, IProjectStorage* storage) {
             << "\n";
         MenuPart(out, *m->GetRootPopup(), 1);
     } else if (auto* s = dynamic_cast<CStringTableString*>(&r)) {
-        out << "  " << Trans(s->GetText()) << " block=" << s->binaryRecord.blockId << ","
-            << s->binaryRecord.blockWord << "," << s->binaryRecord.index;
+        out << "  " << Trans(s->GetText()) << " block=" << s->GetBinaryRecord().blockId << ","
+            << s->GetBinaryRecord().blockWord << "," << s->GetBinaryRecord().index;
         if (auto* h = dynamic_cast<CHashDefineResource*>(s)) out << " state=" << int(h->GetState());
         out << "\n";
     } else if (auto* a = dynamic_cast<CAccelResource*>(&r)) {

@@ -57,7 +57,8 @@ std::unique_ptr<CCoordinates> CCoordinates::CreateObject() {
 }
 
 CCoordinates::CCoordinates(const CCoordinates& other)
-    : m_language(other.m_language), m_fileKey(other.m_fileKey), m_characterMode(other.m_characterMode) {
+    : m_baseLine(other.m_baseLine), m_language(other.m_language), m_fileKey(other.m_fileKey),
+      m_characterMode(other.m_characterMode) {
     std::copy(std::begin(other.m_packed), std::end(other.m_packed), std::begin(m_packed));
     if (const CTextPiece* pieces = other.HeldPieces()) {
         const CTextPiece* in[] = {&pieces[0], &pieces[1], &pieces[2], &pieces[3]};
@@ -80,6 +81,7 @@ CCoordinates& CCoordinates::operator=(const CCoordinates& other) {
         return *this;
     }
     std::copy(std::begin(other.m_packed), std::end(other.m_packed), std::begin(m_packed));
+    m_baseLine = other.m_baseLine;
     m_language = other.m_language;
     m_fileKey = other.m_fileKey;
     m_characterMode = other.m_characterMode;
@@ -108,9 +110,28 @@ CTextPiece CCoordinates::Unpacked(Value value) const {
     text.SetCharacterMode(m_characterMode);
     CTextPiece piece;
     piece.SetText(text);
-    piece.SetPosition(v.startLine, v.endLine, v.startOffset, v.endOffset);
+    const CSpan span = PackedSpan(v);
+    piece.SetPosition(span.startLine, span.endLine, span.startOffset, span.endOffset);
     piece.SetFileKey(m_fileKey);
     return piece;
+}
+
+bool CCoordinates::FitsPacked(std::uint32_t base, const CSpan& span) {
+    return span.startOffset <= kPackedOffsetLimit && span.endOffset <= kPackedOffsetLimit &&
+           span.startLine >= base && span.startLine - base <= kPackedLinesLimit &&
+           span.endLine >= span.startLine && span.endLine - span.startLine <= kPackedLinesLimit;
+}
+
+void CCoordinates::PackSpan(CPackedValue& out, const CSpan& span) const {
+    out.startLines = static_cast<std::uint8_t>(span.startLine - m_baseLine);
+    out.endLines = static_cast<std::uint8_t>(span.endLine - span.startLine);
+    out.startOffset = static_cast<std::uint16_t>(span.startOffset);
+    out.endOffset = static_cast<std::uint16_t>(span.endOffset);
+}
+
+CCoordinates::CSpan CCoordinates::PackedSpan(const CPackedValue& v) const {
+    const std::uint32_t startLine = m_baseLine + v.startLines;
+    return {startLine, v.startOffset, startLine + v.endLines, v.endOffset};
 }
 
 CTextPiece CCoordinates::PieceAt(Value value) const {
@@ -120,24 +141,25 @@ CTextPiece CCoordinates::PieceAt(Value value) const {
 
 bool CCoordinates::Pack(const CTextPiece* const pieces[ValueCount]) {
     const CCodePageString& first = pieces[0]->GetCodePageString();
+    const std::uint32_t base = pieces[0]->GetStartLine();
+    auto spanOf = [](const CTextPiece& p) -> CSpan {
+        return {p.GetStartLine(), p.GetStartOffset(), p.GetEndLine(), p.GetEndOffset()};
+    };
     for (Value v : kValues) {
         const CTextPiece& p = *pieces[v];
         if (p.IsSymbol() || p.GetText().size() > kPackedText || p.GetLanguage() != first.GetLanguage() ||
             p.GetCodePageString().GetCharacterMode() != first.GetCharacterMode() ||
-            p.GetFileKey() != pieces[0]->GetFileKey() || p.GetStartOffset() > kPackedOffsetLimit ||
-            p.GetEndOffset() > kPackedOffsetLimit)
+            p.GetFileKey() != pieces[0]->GetFileKey() || !FitsPacked(base, spanOf(p)))
             return false;
     }
+    m_baseLine = base;
     for (Value v : kValues) {
         const CTextPiece& p = *pieces[v];
         CPackedValue& out = m_packed[v];
         out = CPackedValue();
         std::memcpy(out.text, p.GetText().data(), p.GetText().size());
         out.length = static_cast<std::uint8_t>(p.GetText().size());
-        out.startLine = p.GetStartLine();
-        out.endLine = p.GetEndLine();
-        out.startOffset = static_cast<std::uint16_t>(p.GetStartOffset());
-        out.endOffset = static_cast<std::uint16_t>(p.GetEndOffset());
+        PackSpan(out, spanOf(p));
     }
     m_language = first.GetLanguage();
     m_characterMode = first.GetCharacterMode();
@@ -175,6 +197,7 @@ void CCoordinates::Clear() {
     // As CTextPiece::Clear: language and character mode stay.
     for (CPackedValue& v : m_packed)
         v = CPackedValue();
+    m_baseLine = 0;
     m_fileKey = 0;
 }
 
@@ -192,18 +215,13 @@ CCoordinates::CSpan CCoordinates::SpanAt(Value value) const {
         const CTextPiece& p = pieces[value];
         return {p.GetStartLine(), p.GetStartOffset(), p.GetEndLine(), p.GetEndOffset()};
     }
-    const CPackedValue& v = m_packed[value];
-    return {v.startLine, v.startOffset, v.endLine, v.endOffset};
+    return PackedSpan(m_packed[value]);
 }
 
 void CCoordinates::SetSpanAt(Value value, const CSpan& span) {
     BeforeValuesChange();
-    if (!HeldPieces() && span.startOffset <= kPackedOffsetLimit && span.endOffset <= kPackedOffsetLimit) {
-        CPackedValue& v = m_packed[value];
-        v.startLine = span.startLine;
-        v.endLine = span.endLine;
-        v.startOffset = static_cast<std::uint16_t>(span.startOffset);
-        v.endOffset = static_cast<std::uint16_t>(span.endOffset);
+    if (!HeldPieces() && FitsPacked(m_baseLine, span)) {
+        PackSpan(m_packed[value], span);
         return;
     }
     Pieces()[value].SetPosition(span.startLine, span.endLine, span.startOffset, span.endOffset);

@@ -96,18 +96,26 @@ protected:
     virtual void BeforeValuesChange() {}
 
 private:
-    // Most sets hold four short numbers in one language and file, each on one line: they are kept
-    // packed (text of up to seven bytes, offsets within 16 bits, no symbol) instead of as four pieces.
-    // A set that does not fit, or whose pieces were asked for, holds the pieces instead.
+    // Most sets hold four short numbers in one language and file, on one line or a few: they are kept
+    // packed (text of up to seven bytes, offsets within 16 bits, lines a few past the set's first, no
+    // symbol) instead of as four pieces. A set that does not fit, or whose pieces were asked for, holds
+    // the pieces instead.
     static constexpr std::size_t kPackedText = 7;
+    // A value's lines as they are packed: its start line this many past the set's base line, its end
+    // line this many past its start line.
+    static constexpr std::uint32_t kPackedLinesLimit = UINT8_MAX;
     struct CPackedValue {
         char text[kPackedText] = {};
         std::uint8_t length = 0;
-        std::uint32_t startLine = 0;
-        std::uint32_t endLine = 0;
         std::uint16_t startOffset = 0;
         std::uint16_t endOffset = 0;
+        std::uint8_t startLines = 0; // past m_baseLine
+        std::uint8_t endLines = 0;   // past the start line
     };
+    // Whether a value's span fits packed beside the base line `base`.
+    static bool FitsPacked(std::uint32_t base, const CSpan& span);
+    void PackSpan(CPackedValue& out, const CSpan& span) const;
+    CSpan PackedSpan(const CPackedValue& v) const;
     // The pieces, made from the packed values on first use (safe against a reader on another thread).
     CTextPiece* Pieces() const;
     CTextPiece* EditPieces() {
@@ -120,11 +128,12 @@ private:
     bool Pack(const CTextPiece* const pieces[ValueCount]);
     void TakeValues(const CTextPiece* const pieces[ValueCount]);
 
+    mutable std::atomic<CTextPiece*> m_pieces{nullptr}; // four pieces, or null while packed
     CPackedValue m_packed[ValueCount];
+    std::uint32_t m_baseLine = 0; // the start line of the packed values' first, x
     LCID m_language = 0;
     DWORD m_fileKey = 0;
     bool m_characterMode = false;
-    mutable std::atomic<CTextPiece*> m_pieces{nullptr}; // four pieces, or null while packed
 };
 
 class CTransCoord : public CCoordinates {
@@ -207,14 +216,15 @@ private:
     // else a set of its own.
     void TakeTranslated(const CTextPiece* const values[ValueCount]);
 
-    bool m_finalized = false;
-    bool m_translatedEqualsSource = false;
-    bool m_translatedPresent = false;
-    bool m_xyOnly = false;
+    // The state flags share a byte, which sits in the source set's last word.
+    bool m_finalized : 1 = false;
+    bool m_translatedEqualsSource : 1 = false;
+    bool m_translatedPresent : 1 = false;
+    bool m_xyOnly : 1 = false;
     // Most controls are given translated coordinates that are their source ones, value for value: the
     // translated set then is the source set itself, and no set is made for it. A change of the source
     // gives the translated set its own copy first.
-    bool m_translatedIsSource = false;
+    bool m_translatedIsSource : 1 = false;
     // The translated set when it is not the source's, held apart: most sets are never moved. Made in the
     // arena in force (see CArenaScope), else on the heap.
     struct CTranslatedSet : CArenaMade<CTranslatedSet> {

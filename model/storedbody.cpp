@@ -282,8 +282,10 @@ void CTransCoord::ReadBody(CArchive& ar) {
     const std::size_t sourceAt = ar.GetPosition();
     CCoordinates::ReadBody(ar);
     const std::size_t sourceBytes = ar.GetPosition() - sourceAt;
-    for (bool* state : {&m_finalized, &m_translatedEqualsSource, &m_translatedPresent, &m_xyOnly})
-        *state = ReadBool(ar);
+    m_finalized = ReadBool(ar);
+    m_translatedEqualsSource = ReadBool(ar);
+    m_translatedPresent = ReadBool(ar);
+    m_xyOnly = ReadBool(ar);
     if (!ReadBool(ar)) {
         if (m_translated) m_translated->set = CCoordinates();
         return;

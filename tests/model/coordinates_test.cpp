@@ -306,10 +306,12 @@ TEST(Coordinates, EveryValueReadsBackWhateverTheSetHolds) {
     struct Case {
         const char* name;
         const char* texts[4];
-        unsigned column;     // of the first value; the others follow on the same line
-        const char* symbol;  // of the width, when not null
-        DWORD heightFile;    // the file key of the height
-        LCID heightLanguage; // the language of the height
+        unsigned column;             // of the first value; the others follow on the same line
+        const char* symbol;          // of the width, when not null
+        DWORD heightFile;            // the file key of the height
+        LCID heightLanguage;         // the language of the height
+        unsigned lines[4] = {};      // each value's line past the first value's usual one
+        unsigned heightEndLines = 0; // the lines the height's text spans past its start
     } cases[] = {
         {"short numbers", {"7", "14", "-50", "1234567"}, 17, nullptr, file, 0x409},
         {"a symbol", {"7", "14", "50", "10"}, 17, "IDC_WIDE", file, 0x409},
@@ -318,16 +320,25 @@ TEST(Coordinates, EveryValueReadsBackWhateverTheSetHolds) {
         {"two files", {"7", "14", "50", "10"}, 17, nullptr, other, 0x409},
         {"two languages", {"7", "14", "50", "10"}, 17, nullptr, file, 0x411},
         {"x and y only", {"7", "14", "", ""}, 17, nullptr, 0, 0x409},
+        {"a line each", {"7", "14", "50", "10"}, 17, nullptr, file, 0x409, {0, 1, 2, 3}},
+        {"a height over three lines", {"7", "14", "50", "10"}, 17, nullptr, file, 0x409, {0, 0, 0, 0}, 2},
+        {"x below the others", {"7", "14", "50", "10"}, 17, nullptr, file, 0x409, {4, 0, 0, 0}},
+        {"a height far below", {"7", "14", "50", "10"}, 17, nullptr, file, 0x409, {0, 0, 0, 300}},
+        {"a height ending far below", {"7", "14", "50", "10"}, 17, nullptr, file, 0x409, {}, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTextPiece pieces[4];
         unsigned column = c.column;
         for (int i = 0; i < 4; ++i) {
-            pieces[i] = CTextPiece(CTextToken{c.texts[i], 9, column}, i == 3 ? c.heightLanguage : 0x409);
+            pieces[i] =
+                CTextPiece(CTextToken{c.texts[i], 9 + c.lines[i], column}, i == 3 ? c.heightLanguage : 0x409);
             pieces[i].SetFileKey(i == 3 ? c.heightFile : file);
             column += 2 + unsigned(std::string(c.texts[i]).size());
         }
+        if (c.heightEndLines)
+            pieces[3].SetPosition(pieces[3].GetStartLine(), pieces[3].GetStartLine() + c.heightEndLines,
+                                  pieces[3].GetStartOffset(), pieces[3].GetEndOffset());
         if (!*c.texts[3]) pieces[2] = pieces[3] = CTextPiece(0x409);
         if (c.symbol) pieces[2].SetSymbol(c.symbol);
         std::string expected;
@@ -362,6 +373,21 @@ TEST(Coordinates, EveryValueReadsBackWhateverTheSetHolds) {
         const CTextPiece& width = set.GetWidth();
         set = Control(1, 2, 3, 4);
         EXPECT_EQ(width.GetText(), "3");
+
+        // A span moved in a packed or unpacked copy reads back as moved, near its line or far from it.
+        for (std::uint32_t line : {pieces[0].GetStartLine() + 1, pieces[0].GetStartLine() + 1000, 1u}) {
+            CTransCoord moved(pieces[0], pieces[1], pieces[2], pieces[3]);
+            const CCoordinates::CSpan span{line, 3, line + 1, 9};
+            moved.SetSpanAt(CCoordinates::ValueY, span);
+            const CCoordinates::CSpan back = moved.SpanAt(CCoordinates::ValueY);
+            EXPECT_EQ(back.startLine, line);
+            EXPECT_EQ(back.endLine, line + 1);
+            EXPECT_EQ(back.startOffset, 3u);
+            EXPECT_EQ(back.endOffset, 9u);
+            EXPECT_EQ(moved.PieceAt(CCoordinates::ValueY).GetEndLine(), line + 1);
+            EXPECT_EQ(Fields(moved.PieceAt(CCoordinates::ValueX)), Fields(pieces[0]));
+            EXPECT_EQ(Fields(moved.PieceAt(CCoordinates::ValueHeight)), Fields(pieces[3]));
+        }
 
         // A set without width and height ends its span where y ends.
         copy.NormalizeSpan();

@@ -30,6 +30,21 @@ CTextPiece Text(const std::string& text, int language = 1031) {
     return p;
 }
 
+std::vector<BYTE> StoredBody(const CTransPiece& piece) {
+    CArchive out;
+    piece.WriteBody(out);
+    return out.GetBuffer();
+}
+
+// The piece a stored body reads back as; every byte of the body is read.
+CTransPiece ReadBack(const std::vector<BYTE>& bytes) {
+    CArchive in(bytes);
+    CTransPiece read;
+    read.ReadBody(in);
+    EXPECT_EQ(in.GetRemaining(), 0u);
+    return read;
+}
+
 } // namespace
 
 TEST(TransPiece, SetTargetDecidesSourceEqualsTargetByComparing) {
@@ -397,18 +412,11 @@ TEST(TransPiece, TargetAndNotesAreStoredEachOnItsOwn) {
         CTransPiece piece = TransPiece("Open");
         if (c.target) piece.GetTarget() = Text("Auf");
         if (c.notes) piece.SetExtraText("extra");
-        CArchive out;
-        piece.WriteBody(out);
-        const std::vector<BYTE> bytes = out.GetBuffer();
-        CArchive in(bytes);
-        CTransPiece read;
-        read.ReadBody(in);
-        EXPECT_EQ(in.GetRemaining(), 0u);
+        const std::vector<BYTE> bytes = StoredBody(piece);
+        const CTransPiece read = ReadBack(bytes);
         EXPECT_EQ(std::as_const(read).GetTarget().GetText(), c.target ? "Auf" : ""); // reading makes none
         EXPECT_EQ(read.GetExtraText(), c.notes ? "extra" : "");
-        CArchive again;
-        read.WriteBody(again);
-        EXPECT_EQ(again.GetBuffer(), bytes);
+        EXPECT_EQ(StoredBody(read), bytes);
         // A piece without either half stores as short as an untranslated one.
         if (!c.target && !c.notes) {
             CArchive plain;
@@ -441,18 +449,12 @@ TEST(TransPiece, EveryTimeOfATranslationComesBackAsItWas) {
             EXPECT_EQ(piece.GetTime(), t);
             const CTransPiece copy = piece;
             EXPECT_EQ(copy.GetTime(), t);
-            CArchive out;
-            piece.WriteBody(out);
-            const std::vector<BYTE> bytes = out.GetBuffer();
-            CArchive in(bytes);
-            CTransPiece read;
-            read.ReadBody(in);
+            const std::vector<BYTE> bytes = StoredBody(piece);
+            CTransPiece read = ReadBack(bytes);
             EXPECT_EQ(read.GetTime(), t);
             EXPECT_EQ(read.GetTranslator(), "ann");
             EXPECT_EQ(read.GetExtraText(), extra ? "note" : "");
-            CArchive again;
-            read.WriteBody(again);
-            EXPECT_EQ(again.GetBuffer(), bytes);
+            EXPECT_EQ(StoredBody(read), bytes);
             // A time kept apart gives way to one that fits, and the extra text stays.
             read.SetTime(5);
             EXPECT_EQ(read.GetTime(), 5);

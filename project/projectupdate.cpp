@@ -185,9 +185,6 @@ private:
     std::thread m_thread; // last: it starts once the rest is made
 };
 
-// How often the end of an update looks whether the previous store is freed.
-constexpr auto kReleaseLook = std::chrono::milliseconds(5);
-
 std::uint32_t Difference(std::uint32_t a, std::uint32_t b) {
     return a > b ? a - b : 0;
 }
@@ -254,8 +251,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     RefreshFilterIndex(&progress);
 
     ReportUpdateWordCounts(run, update, leverage);
-    while (released.wait_for(kReleaseLook) != std::future_status::ready)
-        progress.Turn();
+    progress.TurnUntilReady(released);
     m_bModified = true;
     m_bStoragePending = true;
     return true;

@@ -129,6 +129,11 @@ public:
         return m_memory.Create(m_run, m_path);
     }
     CLeverageMemory& Get() { return m_memory; }
+    // Empties the memory on a thread of its own (a large project's units take a while to free); the
+    // memory is not used until the future is ready.
+    std::future<void> EmptyAside() {
+        return std::async(std::launch::async, [this] { m_memory.RemoveAll(); });
+    }
 
 private:
     const CRunContext& m_run;
@@ -238,9 +243,10 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
         LogMessageId(run, IDS_CANCELLED);
         return false;
     }
-    // The previous store is freed on a thread of its own while the new one is numbered and counted;
-    // the update ends when it is gone, the window handling its events while it waits (a large store
-    // takes longer to free than the count takes). Left early, the future's end waits for it.
+    // The previous store is freed on a thread of its own while the new one is numbered and counted,
+    // and so is the update's memory once the report is written; the update ends when both are gone, the
+    // window handling its events while it waits (a large store takes longer to free than the count
+    // takes). Left early, the future's end waits for it.
     std::future<void> released = std::async(
         std::launch::async, [previous = std::exchange(m_pStore, nullptr)]() mutable { previous.reset(); });
     ReplaceStore(std::move(fresh));
@@ -251,7 +257,9 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     RefreshFilterIndex(&progress);
 
     ReportUpdateWordCounts(run, update, leverage);
+    const std::future<void> emptied = memory.EmptyAside();
     progress.TurnUntilReady(released);
+    progress.TurnUntilReady(emptied);
     m_bModified = true;
     m_bStoragePending = true;
     return true;

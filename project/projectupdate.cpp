@@ -238,11 +238,16 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     // The new images the update numbers, and the renumbering after it, report in the update's context.
     const CProjectDatabase::CReportScope reports(*m_pDatabase, run);
     m_pDatabase->BeginUpdate();
-    if (!fresh->UpdateFrom(run, current, update, fill.Groups())) {
-        // Cancelled: the project keeps its store as it was; the new one goes.
+    CPassProgress progress(run.App(), 0);
+    // A Cancel pressed until the new store replaces the project's (a last look after the comparison)
+    // ends the update with the project's store as it was; the new one goes. Once the comparison handed
+    // data of the previous version over, it can no longer be taken back.
+    if (!fresh->UpdateFrom(run, current, update, fill.Groups()) ||
+        (!update.handedOver && progress.Cancelled())) {
         LogMessageId(run, IDS_CANCELLED);
         return false;
     }
+    progress.WithdrawCancel();
     // The previous store is freed on a thread of its own while the new one is numbered and counted,
     // and so is the update's memory once the report is written; the update ends when both are gone, the
     // window handling its events while it waits (a large store takes longer to free than the count
@@ -252,7 +257,6 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     ReplaceStore(std::move(fresh));
     // The numbering and the filter index read every resource of the new store: the window handles
     // its events between them.
-    CPassProgress progress(run.App(), 0);
     RenumberUpdated(*m_pDatabase, *m_pStore, progress);
     RefreshFilterIndex(&progress);
 

@@ -41,6 +41,10 @@ public:
     bool CanBeCancelled() const { return m_sink != nullptr; }
     // Whether the user asked the progress dialog to stop the pass.
     bool Cancelled() const { return m_sink && m_sink->IsCancelled(); }
+    // From here on the pass goes to its end: the dialog no longer offers Cancel.
+    void WithdrawCancel() {
+        if (m_sink) m_sink->WithdrawCancel();
+    }
 
     // Often enough that the bar moves smoothly and a click on Cancel is seen at once, seldom enough that
     // the turns take a few percent of a long pass (once per 10 ms they took a fifth of it).

@@ -23,7 +23,7 @@ bool ResName::Matches(const ResName& o) const {
     return true;
 }
 
-bool ResName::DirectoryLess(const ResName& a, const ResName& b) {
+bool ResName::NoCaseLess(const ResName& a, const ResName& b) {
     if (a.isId != b.isId) return !a.isId; // texts first
     if (a.isId) return a.id < b.id;
     std::size_t n = std::min(a.text.size(), b.text.size());
@@ -31,8 +31,13 @@ bool ResName::DirectoryLess(const ResName& a, const ResName& b) {
         char16_t x = AsciiUpperChar(a.text[i]), y = AsciiUpperChar(b.text[i]);
         if (x != y) return x < y;
     }
-    if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
-    return a.text < b.text; // a stable order for names that differ only in case
+    return a.text.size() < b.text.size();
+}
+
+bool ResName::DirectoryLess(const ResName& a, const ResName& b) {
+    if (NoCaseLess(a, b)) return true;
+    if (NoCaseLess(b, a)) return false;
+    return !a.isId && a.text < b.text; // a stable order for names that differ only in case
 }
 
 std::string ResName::ToString() const {
@@ -369,6 +374,7 @@ bool CPeImage::ParseResources(std::string& error) {
     Dir rootDir;
     if (!openDir(0, rootDir)) return false;
     m_types.reserve(rootDir.count);
+    m_typesAscend = true;
     for (DWORD t = 0; t < rootDir.count; ++t) {
         DWORD nameField, target;
         entry(rootDir, t, nameField, target);
@@ -381,6 +387,7 @@ bool CPeImage::ParseResources(std::string& error) {
         Dir nameDir;
         if (!openDir(target & 0x7FFFFFFFu, nameDir)) return false;
         typeEntry.names.reserve(nameDir.count);
+        typeEntry.namesAscend = true;
         for (DWORD n = 0; n < nameDir.count; ++n) {
             entry(nameDir, n, nameField, target);
             ResNameEntry nameEntry;
@@ -412,8 +419,11 @@ bool CPeImage::ParseResources(std::string& error) {
                 if (!lang.dataValid) lang.fileOffset = 0;
                 nameEntry.languages.push_back(lang);
             }
+            if (n > 0 && !ResName::DirectoryLess(typeEntry.names.back().name, nameEntry.name))
+                typeEntry.namesAscend = false;
             typeEntry.names.push_back(std::move(nameEntry));
         }
+        if (t > 0 && !ResName::DirectoryLess(m_types.back().type, typeEntry.type)) m_typesAscend = false;
         m_types.push_back(std::move(typeEntry));
     }
     return true;
@@ -428,20 +438,44 @@ std::size_t CPeImage::ResourceCount() const {
 }
 
 namespace {
-template <class Vec, class Key, class Get>
-auto FindEntry(Vec& v, const Key& key, Get get) -> decltype(&v[0]) {
-    for (auto& e : v)
-        if (get(e) == key) return &e;
-    for (auto& e : v)
-        if (get(e).Matches(key)) return &e;
-    return nullptr;
+// The entry of a directory named `key`: the first equal to it, else the first that matches it without
+// regard to case. A directory in DirectoryLess order (as linkers write them) is searched by halving down
+// to the entries that match; any other is searched from its start.
+template <class Entry, class NameOf>
+const Entry* FindInDirectory(const std::vector<Entry>& entries, bool ascending, const ResName& key,
+                             NameOf nameOf) {
+    auto first = entries.begin(), last = entries.end();
+    if (ascending) {
+        first = std::lower_bound(first, last, key, [&](const Entry& e, const ResName& k) {
+            return ResName::NoCaseLess(nameOf(e), k);
+        });
+        last = std::upper_bound(first, last, key, [&](const ResName& k, const Entry& e) {
+            return ResName::NoCaseLess(k, nameOf(e));
+        });
+    }
+    const Entry* matching = nullptr;
+    for (auto it = first; it != last; ++it) {
+        const ResName& name = nameOf(*it);
+        if (name == key) return &*it;
+        if (!matching && name.Matches(key)) matching = &*it;
+    }
+    return matching;
 }
 } // namespace
 
+const ResTypeEntry* CPeImage::FindType(const ResName& type) const {
+    return FindInDirectory(m_types, m_typesAscend, type,
+                           [](const ResTypeEntry& e) -> const ResName& { return e.type; });
+}
+
+const ResNameEntry* CPeImage::FindName(const ResTypeEntry& type, const ResName& name) {
+    return FindInDirectory(type.names, type.namesAscend, name,
+                           [](const ResNameEntry& e) -> const ResName& { return e.name; });
+}
+
 const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, LANGID language) const {
-    auto* t = FindEntry(m_types, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
-    if (!t) return nullptr;
-    auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
+    const ResTypeEntry* t = FindType(type);
+    const ResNameEntry* n = t ? FindName(*t, name) : nullptr;
     if (!n) return nullptr;
     for (const auto& l : n->languages)
         if (l.language == language) return &l;
@@ -449,9 +483,8 @@ const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, LANG
 }
 
 const ResLanguage* CPeImage::FindAnyLanguage(const ResName& type, const ResName& name, WORD preferred) const {
-    auto* t = FindEntry(m_types, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
-    if (!t) return nullptr;
-    auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
+    const ResTypeEntry* t = FindType(type);
+    const ResNameEntry* n = t ? FindName(*t, name) : nullptr;
     if (!n || n->languages.empty()) return nullptr;
     for (const auto& l : n->languages)
         if (l.language == preferred) return &l;

@@ -30,6 +30,8 @@ struct ResName {
     // The order of a resource directory: texts first (ordinal order of their upper-case form), then
     // ordinals ascending.
     static bool DirectoryLess(const ResName& a, const ResName& b);
+    // The same order without regard to the case of texts: names that match are neither less nor greater.
+    static bool NoCaseLess(const ResName& a, const ResName& b);
     // "12" or the text in UTF-8 (for messages and listings).
     std::string ToString() const;
 };
@@ -50,6 +52,7 @@ struct ResNameEntry {
 struct ResTypeEntry {
     ResName type;
     std::vector<ResNameEntry> names; // directory order
+    bool namesAscend = false;        // the names stand in DirectoryLess order, each once
 };
 
 struct PeSection {
@@ -82,6 +85,10 @@ public:
     const std::vector<ResTypeEntry>& Types() const { return m_types; }
     std::size_t ResourceCount() const;
 
+    // Finds a type, or a name of a type: the first entry equal to it, else the first that matches it
+    // without regard to case; null when absent.
+    const ResTypeEntry* FindType(const ResName& type) const;
+    static const ResNameEntry* FindName(const ResTypeEntry& type, const ResName& name);
     // Finds a resource (texts compared without regard to case); null when absent.
     const ResLanguage* Find(const ResName& type, const ResName& name, LANGID language) const;
     // Finds by type and name only, preferring the given language, then neutral, then the first.
@@ -129,6 +136,7 @@ private:
     DWORD m_resourceSize = 0;
     std::vector<PeSection> m_sections;
     std::vector<ResTypeEntry> m_types;
+    bool m_typesAscend = false; // the types stand in DirectoryLess order, each once
 };
 
 // Little-endian field access on a byte buffer (callers check bounds first).

@@ -42,17 +42,11 @@ std::string Hex(DWORD v) {
     return text;
 }
 
-int CompareNames(const ResName& a, const ResName& b) {
-    if (ResName::DirectoryLess(a, b)) return -1;
-    if (ResName::DirectoryLess(b, a)) return 1;
-    return 0;
-}
-
 // Texts equal without regard to case are one entry: compare their upper-case forms only.
 int CompareKeyNames(const ResName& a, const ResName& b) {
-    if (a.isId != b.isId) return a.isId ? 1 : -1;
-    if (a.isId) return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
-    return a.Matches(b) ? 0 : CompareNames(a, b);
+    if (ResName::NoCaseLess(a, b)) return -1;
+    if (ResName::NoCaseLess(b, a)) return 1;
+    return 0;
 }
 
 // The resource section: directories (breadth first), data entries, name texts, data.

@@ -242,4 +242,142 @@ TEST(PeReader, DamagedModulesAreRefusedWithAReason) {
     EXPECT_NE(error.find("/nonexistent/module.dll"), std::string::npos);
 }
 
+// A 32-bit module whose resource tree holds the given types and names in the given order (not
+// necessarily the order linkers write), each name with one resource in language 0x409.
+struct TreeType {
+    ResName type;
+    std::vector<ResName> names;
+};
+std::vector<std::uint8_t> ModuleWithTree(const std::vector<TreeType>& tree) {
+    std::vector<std::uint8_t> bytes;
+    auto put = [&](std::size_t at, DWORD v) { PutDword(&bytes[at], v); };
+    auto grow = [&](std::size_t n) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + n);
+        return at;
+    };
+    auto nameField = [&](const ResName& n) -> DWORD {
+        if (n.isId) return n.id;
+        const std::size_t at = grow(2 + 2 * n.text.size() + 2);
+        PutWord(&bytes[at], WORD(n.text.size()));
+        for (std::size_t i = 0; i < n.text.size(); ++i)
+            PutWord(&bytes[at + 2 + 2 * i], n.text[i]);
+        return 0x80000000u | DWORD(at);
+    };
+    auto directory = [&](std::size_t count) {
+        const std::size_t at = grow(16 + 8 * count);
+        PutWord(&bytes[at + 14], WORD(count)); // counted as ordinals; the reader takes the sum
+        return at;
+    };
+    const DWORD rva = 0x1000;
+    const std::size_t root = directory(tree.size());
+    for (std::size_t t = 0; t < tree.size(); ++t) {
+        const std::size_t names = directory(tree[t].names.size());
+        put(root + 16 + 8 * t, nameField(tree[t].type));
+        put(root + 20 + 8 * t, 0x80000000u | DWORD(names));
+        for (std::size_t n = 0; n < tree[t].names.size(); ++n) {
+            const std::size_t languages = directory(1);
+            put(names + 16 + 8 * n, nameField(tree[t].names[n]));
+            put(names + 20 + 8 * n, 0x80000000u | DWORD(languages));
+            const std::size_t entry = grow(16);
+            put(languages + 16, 0x409);
+            put(languages + 20, DWORD(entry));
+            put(entry, rva); // every resource's 4 bytes are the tree's first
+            put(entry + 4, 4);
+        }
+    }
+    MiniModule m = MakeMiniModule();
+    const std::size_t raw = (bytes.size() + 0x1FF) & ~std::size_t(0x1FF);
+    m.bytes.resize(m.rsrc + raw);
+    std::copy(bytes.begin(), bytes.end(), m.bytes.begin() + std::ptrdiff_t(m.rsrc));
+    const std::size_t section = 0x98 + 0xE0;
+    PutDword(&m.bytes[section + 8], DWORD(raw));
+    PutDword(&m.bytes[section + 16], DWORD(raw));
+    PutDword(&m.bytes[0x98 + 96 + 20], DWORD(bytes.size()));
+    return m.bytes;
+}
+
+TEST(PeReader, LookupsFindTheFirstEqualThenTheFirstMatchingEntryInAnyOrder) {
+    CTestApp app;
+    const ResName t1 = ResName::Id(1), t5 = ResName::Id(5), zeta = ResName::Text(u"ZETA");
+    const ResName alpha = ResName::Text(u"ALPHA"), upper = ResName::Text(u"BETA"),
+                  mixed = ResName::Text(u"Beta"), gamma = ResName::Text(u"GAMMA");
+    struct Probe {
+        ResName type, name;
+        int typeIndex, nameIndex; // the entry the lookup finds; -1: none
+    };
+    struct Case {
+        const char* what;
+        std::vector<TreeType> tree;
+        bool ascend; // whether the directories stand in the order linkers write
+        std::vector<Probe> probes;
+    };
+    const std::vector<Probe> named = {
+        {t5, upper, 1, 1},
+        {t5, mixed, 1, 2},
+        {t5, ResName::Text(u"beta"), 1, 1}, // no equal name: the first that matches
+        {ResName::Text(u"zeta"), ResName::Text(u"alpha"), 0, 0},
+        {t5, ResName::Id(9), 1, 5},
+        {t5, ResName::Text(u"BET"), 1, -1},
+        {t5, ResName::Text(u"BETAS"), 1, -1},
+        {t5, ResName::Id(4), 1, -1},
+        {ResName::Id(3), ResName::Id(9), -1, -1},
+    };
+    const Case cases[] = {
+        {"linker order",
+         {{zeta, {alpha}},
+          {t5, {alpha, upper, mixed, gamma, ResName::Id(2), ResName::Id(9)}},
+          {ResName::Id(7), {t1}}},
+         true,
+         named},
+        {"names shuffled",
+         {{zeta, {alpha}},
+          {t5, {gamma, upper, ResName::Id(9), mixed, ResName::Id(2), alpha}},
+          {ResName::Id(7), {t1}}},
+         false,
+         {{t5, upper, 1, 1},
+          {t5, mixed, 1, 3},
+          {t5, ResName::Text(u"beta"), 1, 1},
+          {t5, ResName::Id(9), 1, 2},
+          {t5, alpha, 1, 5},
+          {t5, ResName::Id(4), 1, -1}}},
+        {"types after ordinals, a name twice",
+         {{t5, {ResName::Id(3), ResName::Id(3), ResName::Id(1)}}, {zeta, {alpha}}},
+         false,
+         {{t5, ResName::Id(3), 0, 0}, {t5, ResName::Id(1), 0, 2}, {zeta, alpha, 1, 0}, {t1, t1, -1, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto image = CPeImage::FromBytes(ModuleWithTree(c.tree), error);
+        ASSERT_TRUE(image) << error;
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE(p.type.ToString() + " " + p.name.ToString());
+            const ResTypeEntry* type = image->FindType(p.type);
+            ASSERT_EQ(type, p.typeIndex < 0 ? nullptr : &image->Types()[std::size_t(p.typeIndex)]);
+            if (!type) continue;
+            const ResNameEntry* name = CPeImage::FindName(*type, p.name);
+            ASSERT_EQ(name, p.nameIndex < 0 ? nullptr : &type->names[std::size_t(p.nameIndex)]);
+            EXPECT_EQ(image->Find(p.type, p.name, 0x409), name ? &name->languages[0] : nullptr);
+        }
+        bool ascend = true;
+        for (const auto& t : image->Types())
+            ascend = ascend && t.namesAscend;
+        EXPECT_EQ(ascend, c.ascend);
+    }
+    // Many ordinals in order: each is found, and none of the gaps.
+    std::vector<ResName> many;
+    for (WORD id = 2; id <= 2000; id += 2)
+        many.push_back(ResName::Id(id));
+    std::string error;
+    auto image = CPeImage::FromBytes(ModuleWithTree({{ResName::Id(6), many}}), error);
+    ASSERT_TRUE(image) << error;
+    ASSERT_TRUE(image->Types()[0].namesAscend);
+    for (WORD id = 0; id <= 2002; ++id) {
+        const ResLanguage* found = image->Find(ResName::Id(6), ResName::Id(id), 0x409);
+        const bool present = id >= 2 && id <= 2000 && id % 2 == 0;
+        ASSERT_EQ(found, present ? &image->Types()[0].names[id / 2 - 1].languages[0] : nullptr) << id;
+    }
+}
+
 } // namespace

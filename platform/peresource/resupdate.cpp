@@ -183,6 +183,10 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
     const std::size_t n = sections.size();
     const DWORD fileAlign = image.FileAlignment();
     const DWORD sectAlign = image.SectionAlignment();
+    if (in.empty()) { // read for its resources only
+        error = FormatPeMessage(IDS_PE_TOO_SHORT);
+        return false;
+    }
     if (n == 0 || image.DataDirectoryCount() < 3) {
         error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
         return false;
@@ -329,7 +333,7 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
 
 std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path, bool deleteExisting,
                                                         std::string& error) {
-    auto image = CPeImage::FromFile(path, error);
+    auto image = CPeImage::FromFile(path, error, CPeImage::Extent::Whole);
     if (!image) return nullptr;
     std::unique_ptr<CResourceUpdate> update(new CResourceUpdate);
     update->m_path = path;

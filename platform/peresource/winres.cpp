@@ -107,7 +107,7 @@ DWORD SizeofResource(HPEMODULE module, HPERSRC res) {
 
 const void* LoadResource(HPEMODULE module, HPERSRC res) {
     if (!module || !res || !res->dataValid) return nullptr;
-    return module->image->Bytes().data() + res->fileOffset;
+    return module->image->Data(*res).data();
 }
 
 HPEUPDATE BeginUpdateResourceW(const std::string& path, BOOL deleteExisting) {

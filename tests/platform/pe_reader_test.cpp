@@ -162,6 +162,49 @@ MiniModule MakeMiniModule() {
     return m;
 }
 
+// Damage done to the hand-made module, and the message that names it.
+struct Damage {
+    const char* what;
+    void (*damage)(MiniModule&);
+    unsigned message;
+};
+const Damage kDamages[] = {
+    {"truncated DOS header", [](MiniModule& m) { m.bytes.resize(40); }, IDS_PE_TOO_SHORT},
+    {"no MZ", [](MiniModule& m) { m.bytes[0] = 'X'; }, IDS_PE_NO_MZ},
+    {"PE offset past the end", [](MiniModule& m) { PutDword(&m.bytes[60], 0xFFFFFFF0u); },
+     IDS_PE_HEADER_OUTSIDE},
+    {"no PE signature", [](MiniModule& m) { m.bytes[0x81] = 'X'; }, IDS_PE_NO_SIGNATURE},
+    {"truncated optional header", [](MiniModule& m) { m.bytes.resize(0xA0); }, IDS_PE_BAD_OPTIONAL},
+    {"unknown optional header", [](MiniModule& m) { PutWord(&m.bytes[0x98], 0x107); }, IDS_PE_BAD_OPTIONAL},
+    {"absurd section count", [](MiniModule& m) { PutWord(&m.bytes[0x86], 0xFFFF); }, IDS_PE_SECTIONS_OUTSIDE},
+    {"resource RVA in no section", [](MiniModule& m) { PutDword(&m.bytes[0x98 + 112], 0x9000); },
+     IDS_PE_RESOURCE_OUTSIDE},
+    {"file cut inside the tree", [](MiniModule& m) { m.bytes.resize(0x210); }, IDS_PE_DIR_OUTSIDE},
+    {"file cut before the tree", [](MiniModule& m) { m.bytes.resize(0x208); }, IDS_PE_RESOURCE_OUTSIDE},
+    {"type directory loops to the root", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x80000000u); },
+     IDS_PE_DIR_LOOP},
+    {"name directory points at the type directory",
+     [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x18 + 20], 0x80000018u); }, IDS_PE_DIR_LOOP},
+    {"directory outside the section", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x8FFFFF00u); },
+     IDS_PE_DIR_OUTSIDE},
+    {"absurd entry count", [](MiniModule& m) { PutWord(&m.bytes[m.rsrc + 14], 0xFFFF); }, IDS_PE_DIR_OUTSIDE},
+    {"overlapping entries beyond the budget",
+     [](MiniModule& m) {
+         // Every directory claims 40 entries over the same bytes.
+         for (std::size_t d : {std::size_t(0), std::size_t(0x18), std::size_t(0x30)})
+             PutWord(&m.bytes[m.rsrc + d + 14], 40);
+     },
+     IDS_PE_DIR_TOO_MANY},
+    {"name outside the section", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 16], 0x80000000u | 0x1FF); },
+     IDS_PE_NAME_OUTSIDE},
+    {"data entry outside the section", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x1F8); },
+     IDS_PE_DATA_ENTRY_OUTSIDE},
+    {"type entry pointing at a data entry", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x48); },
+     IDS_PE_WRONG_KIND},
+    {"language entry pointing at a directory",
+     [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x80000000u | 0x18); }, IDS_PE_WRONG_KIND},
+};
+
 TEST(PeReader, DamagedModulesAreRefusedWithAReason) {
     CTestApp app;
     {
@@ -172,52 +215,7 @@ TEST(PeReader, DamagedModulesAreRefusedWithAReason) {
         auto data = image->Data(*image->Find(ResName::Id(10), ResName::Id(1), 0x409));
         EXPECT_EQ(std::string(data.begin(), data.end()), "DATA");
     }
-    struct Case {
-        const char* what;
-        void (*damage)(MiniModule&);
-        unsigned message;
-    };
-    const Case cases[] = {
-        {"truncated DOS header", [](MiniModule& m) { m.bytes.resize(40); }, IDS_PE_TOO_SHORT},
-        {"no MZ", [](MiniModule& m) { m.bytes[0] = 'X'; }, IDS_PE_NO_MZ},
-        {"PE offset past the end", [](MiniModule& m) { PutDword(&m.bytes[60], 0xFFFFFFF0u); },
-         IDS_PE_HEADER_OUTSIDE},
-        {"no PE signature", [](MiniModule& m) { m.bytes[0x81] = 'X'; }, IDS_PE_NO_SIGNATURE},
-        {"truncated optional header", [](MiniModule& m) { m.bytes.resize(0xA0); }, IDS_PE_BAD_OPTIONAL},
-        {"unknown optional header", [](MiniModule& m) { PutWord(&m.bytes[0x98], 0x107); },
-         IDS_PE_BAD_OPTIONAL},
-        {"absurd section count", [](MiniModule& m) { PutWord(&m.bytes[0x86], 0xFFFF); },
-         IDS_PE_SECTIONS_OUTSIDE},
-        {"resource RVA in no section", [](MiniModule& m) { PutDword(&m.bytes[0x98 + 112], 0x9000); },
-         IDS_PE_RESOURCE_OUTSIDE},
-        {"file cut inside the tree", [](MiniModule& m) { m.bytes.resize(0x210); }, IDS_PE_DIR_OUTSIDE},
-        {"file cut before the tree", [](MiniModule& m) { m.bytes.resize(0x208); }, IDS_PE_RESOURCE_OUTSIDE},
-        {"type directory loops to the root",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x80000000u); }, IDS_PE_DIR_LOOP},
-        {"name directory points at the type directory",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x18 + 20], 0x80000018u); }, IDS_PE_DIR_LOOP},
-        {"directory outside the section", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x8FFFFF00u); },
-         IDS_PE_DIR_OUTSIDE},
-        {"absurd entry count", [](MiniModule& m) { PutWord(&m.bytes[m.rsrc + 14], 0xFFFF); },
-         IDS_PE_DIR_OUTSIDE},
-        {"overlapping entries beyond the budget",
-         [](MiniModule& m) {
-             // Every directory claims 40 entries over the same bytes.
-             for (std::size_t d : {std::size_t(0), std::size_t(0x18), std::size_t(0x30)})
-                 PutWord(&m.bytes[m.rsrc + d + 14], 40);
-         },
-         IDS_PE_DIR_TOO_MANY},
-        {"name outside the section",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 16], 0x80000000u | 0x1FF); }, IDS_PE_NAME_OUTSIDE},
-        {"data entry outside the section",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x1F8); }, IDS_PE_DATA_ENTRY_OUTSIDE},
-        {"type entry pointing at a data entry", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x48); },
-         IDS_PE_WRONG_KIND},
-        {"language entry pointing at a directory",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x80000000u | 0x18); },
-         IDS_PE_WRONG_KIND},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kDamages) {
         MiniModule m = MakeMiniModule();
         c.damage(m);
         std::string error;
@@ -378,6 +376,66 @@ TEST(PeReader, LookupsFindTheFirstEqualThenTheFirstMatchingEntryInAnyOrder) {
         const bool present = id >= 2 && id <= 2000 && id % 2 == 0;
         ASSERT_EQ(found, present ? &image->Types()[0].names[id / 2 - 1].languages[0] : nullptr) << id;
     }
+}
+
+// The hand-made module with its PE header a page into the file, so that its headers end past the first
+// page.
+std::vector<std::uint8_t> ModuleWithFarHeaders() {
+    const MiniModule m = MakeMiniModule();
+    const std::size_t pe = 0x1000, section = 0x1200;
+    std::vector<std::uint8_t> bytes(section + 0x200, 0);
+    std::copy(m.bytes.begin(), m.bytes.begin() + 0x40, bytes.begin());
+    std::copy(m.bytes.begin() + 0x80, m.bytes.begin() + 0x200, bytes.begin() + pe);
+    std::copy(m.bytes.begin() + 0x200, m.bytes.begin() + 0x400, bytes.begin() + section);
+    PutDword(&bytes[60], DWORD(pe));
+    PutDword(&bytes[pe + 24 + 60], DWORD(section));        // size of the headers
+    PutDword(&bytes[pe + 24 + 0xE0 + 20], DWORD(section)); // the section's file offset
+    return bytes;
+}
+
+TEST(PeReader, ModulesReadFromFilesForTheirResourcesAreTheModulesReadWhole) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string file = dir.File("module.dll");
+    auto damaged = [](void (*damage)(MiniModule&)) {
+        MiniModule m = MakeMiniModule();
+        damage(m);
+        return m.bytes;
+    };
+    std::vector<ResName> many;
+    for (WORD id = 1; id <= 1500; ++id)
+        many.push_back(ResName::Id(id));
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool whole; // read whole: what the resources need lies outside the headers and the resource section
+    };
+    const Case cases[] = {
+        {"a resource in its section", MakeMiniModule().bytes, false},
+        {"a tree of many pages",
+         ModuleWithTree({{ResName::Id(6), many}, {ResName::Id(16), {ResName::Id(1)}}}), false},
+        {"no resources", damaged([](MiniModule& m) { PutDword(&m.bytes[0x98 + 112], 0); }), false},
+        {"a resource's bytes outside the file",
+         damaged([](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x48], 0x5000); }), false},
+        {"a resource's bytes in the headers",
+         damaged([](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x48], 0x10); }), true},
+        {"headers past the first page", ModuleWithFarHeaders(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(petest::CompareFileRead(c.bytes, file), "");
+        std::string error;
+        const auto image = CPeImage::FromFile(file, error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(!image->Bytes().empty(), c.whole);
+        const auto whole = CPeImage::FromFile(file, error, CPeImage::Extent::Whole);
+        ASSERT_TRUE(whole) << error;
+        EXPECT_TRUE(std::equal(whole->Bytes().begin(), whole->Bytes().end(), c.bytes.begin(), c.bytes.end()));
+    }
+    // A damaged module is refused for the same reason, named with its path.
+    for (const auto& d : kDamages)
+        EXPECT_EQ(petest::CompareFileRead(damaged(d.damage), file), "") << d.what;
+    EXPECT_EQ(petest::CompareFileRead({}, file), "");
 }
 
 } // namespace

@@ -193,8 +193,9 @@ public:
     std::int32_t GetNumber() const { return m_number; }
     void SetNumber(std::int32_t number) { m_number = number; }
     int GetConditional() const { return m_conditional; }
-    // The words GetWordCount(false) counted last, kept while the resource is not modified; 0 until
-    // counted. A count too large for its half word is not kept: it is counted again when asked.
+    // The words GetWordCount(false) counted last (a string-table entry: its source's words, whatever
+    // its state), kept while the resource is not modified; 0 until counted. A count too large for its
+    // half word is not kept: it is counted again when asked.
     std::int32_t GetCachedWordCount() const { return m_cachedWordCount; }
     void SetCachedWordCount(std::int32_t count) {
         m_cachedWordCount = count > 0 && count <= UINT16_MAX ? std::uint16_t(count) : 0;

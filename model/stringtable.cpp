@@ -74,14 +74,17 @@ void CStringTableString::Untranslate(const CRunContext&) {
     m_modified = true;
 }
 
+// The entry keeps its source's words while it is not modified: a count of the project's words (an
+// update's report) leaves them for the workspace's counts after it, and takes those counted before.
 void CStringTableString::CountWords(CWordCountMap& map) {
-    m_text.CountWords(map);
+    const int counted = m_text.CountWords(map, m_modified ? 0 : GetCachedWordCount());
+    if (counted > 0) SetCachedWordCount(counted);
 }
 
 int CStringTableString::GetWordCount(bool all) {
-    if (all) return m_text.GetWordCount(true);
+    if (!all && m_text.HasStateFlag()) return 0;
     if (!m_modified && GetCachedWordCount() != 0) return GetCachedWordCount();
-    const int count = m_text.GetWordCount(false);
+    const int count = m_text.GetWordCount(true);
     SetCachedWordCount(count);
     return count;
 }

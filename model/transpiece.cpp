@@ -142,10 +142,10 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
     SetTarget(run, piece);
 }
 
-void CTransPiece::CountWords(CWordCountMap& map) {
-    if (IsLocked() || IsSymbol()) return;
+int CTransPiece::CountWords(CWordCountMap& map, int sourceWords) {
+    if (IsLocked() || IsSymbol()) return 0;
     CWordCountUnit& unit = map.UnitOfFile(GetFileKey());
-    int s = ::CountWords(GetSource());
+    const int s = sourceWords != 0 ? sourceWords : ::CountWords(GetSource());
     unit.sourceWords += s;
     const CTextPiece& target = m_translation.Target();
     if (target.GetText() != GetText()) {
@@ -153,6 +153,7 @@ void CTransPiece::CountWords(CWordCountMap& map) {
         unit.targetWords += t;
         if (t != 0) unit.translatedSourceWords += s;
     }
+    return s;
 }
 
 void CTransPiece::AddToMemory(ILeverageMemory& memory, int kind) {
@@ -171,8 +172,12 @@ void CTransPiece::Untranslate() {
 
 int CTransPiece::GetWordCount(bool all) const {
     if (IsSymbol()) return 0;
-    if (!all && (m_flags.GetBits() & kStateFlags)) return 0;
+    if (!all && HasStateFlag()) return 0;
     return ::CountWords(GetSource());
+}
+
+bool CTransPiece::HasStateFlag() const {
+    return (m_flags.GetBits() & kStateFlags) != 0;
 }
 
 int CTransPiece::GetChangedWordCount() const {

@@ -53,13 +53,17 @@ public:
     // Carries the translation over from the previous version of the resource.
     bool TakeOverFrom(const CTransPiece& previous, CUpdate& update, int kind, bool leverage);
     void PseudoTranslate(IPseudoTranslator& translator);
-    // Adds the piece's words to the record of its source file.
-    void CountWords(CWordCountMap& map);
+    // Adds the piece's words to the record of its source file and returns its source's words (0 for a
+    // Locked or symbol piece, which adds none). `sourceWords`, when not 0, are the source's words as
+    // counted before, which are not counted again.
+    int CountWords(CWordCountMap& map, int sourceWords = 0);
     void AddToMemory(ILeverageMemory& memory, int kind);
     // Clears the target and every flag (not when Locked).
     void Untranslate();
     // Words of the source; with all false, 0 for a piece that carries any state flag.
     int GetWordCount(bool all) const;
+    // Whether the piece carries a state flag, with which only a count of all words counts it.
+    bool HasStateFlag() const;
     // Words of an untranslated piece whose target differs from its source.
     int GetChangedWordCount() const;
     // Makes the target a copy of the source in the project's target language (not when Locked).

@@ -74,4 +74,7 @@ public:
     CUpdateList updateList;
     CWordCountMap wordCounts; // words of the pieces taken over, per source file
     int coordinateCount = 0;  // coordinate values taken over
+    // Set once the update handed data of the previous version over (images, binary resources): from then
+    // on it cannot be taken back, and it no longer stops at a Cancel.
+    bool handedOver = false;
 };

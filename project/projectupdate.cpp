@@ -129,6 +129,11 @@ public:
         return m_memory.Create(m_run, m_path);
     }
     CLeverageMemory& Get() { return m_memory; }
+    // Empties the memory on a thread of its own (a large project's units take a while to free); the
+    // memory is not used until the future is ready.
+    std::future<void> EmptyAside() {
+        return std::async(std::launch::async, [this] { m_memory.RemoveAll(); });
+    }
 
 private:
     const CRunContext& m_run;
@@ -185,9 +190,6 @@ private:
     std::thread m_thread; // last: it starts once the rest is made
 };
 
-// How often the end of an update looks whether the previous store is freed.
-constexpr auto kReleaseLook = std::chrono::milliseconds(5);
-
 std::uint32_t Difference(std::uint32_t a, std::uint32_t b) {
     return a > b ? a - b : 0;
 }
@@ -236,26 +238,32 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     // The new images the update numbers, and the renumbering after it, report in the update's context.
     const CProjectDatabase::CReportScope reports(*m_pDatabase, run);
     m_pDatabase->BeginUpdate();
-    if (!fresh->UpdateFrom(run, current, update, fill.Groups())) {
-        // Cancelled: the project keeps its store as it was; the new one goes.
+    CPassProgress progress(run.App(), 0);
+    // A Cancel pressed until the new store replaces the project's (a last look after the comparison)
+    // ends the update with the project's store as it was; the new one goes. Once the comparison handed
+    // data of the previous version over, it can no longer be taken back.
+    if (!fresh->UpdateFrom(run, current, update, fill.Groups()) ||
+        (!update.handedOver && progress.Cancelled())) {
         LogMessageId(run, IDS_CANCELLED);
         return false;
     }
-    // The previous store is freed on a thread of its own while the new one is numbered and counted;
-    // the update ends when it is gone, the window handling its events while it waits (a large store
-    // takes longer to free than the count takes). Left early, the future's end waits for it.
+    progress.WithdrawCancel();
+    // The previous store is freed on a thread of its own while the new one is numbered and counted,
+    // and so is the update's memory once the report is written; the update ends when both are gone, the
+    // window handling its events while it waits (a large store takes longer to free than the count
+    // takes). Left early, the future's end waits for it.
     std::future<void> released = std::async(
         std::launch::async, [previous = std::exchange(m_pStore, nullptr)]() mutable { previous.reset(); });
     ReplaceStore(std::move(fresh));
     // The numbering and the filter index read every resource of the new store: the window handles
     // its events between them.
-    CPassProgress progress(run.App(), 0);
     RenumberUpdated(*m_pDatabase, *m_pStore, progress);
     RefreshFilterIndex(&progress);
 
     ReportUpdateWordCounts(run, update, leverage);
-    while (released.wait_for(kReleaseLook) != std::future_status::ready)
-        progress.Turn();
+    const std::future<void> emptied = memory.EmptyAside();
+    progress.TurnUntilReady(released);
+    progress.TurnUntilReady(emptied);
     m_bModified = true;
     m_bStoragePending = true;
     return true;

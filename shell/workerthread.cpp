@@ -279,6 +279,14 @@ void CDlgProgress::OnCancel() {
     m_cancelRequested = true;
 }
 
+void CDlgProgress::WithdrawCancel() {
+    m_cancelWithdrawn = true;
+    // The button belongs to the user-interface thread.
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_cancelButton) m_cancelButton->setEnabled(false);
+    });
+}
+
 bool CDlgProgress::DestroyWindow() {
     if (CTramvikApp* app = TramvikApp()) app->ShowStatusText(LoadResString(IDS_READY));
     if (m_waitCursor) {

@@ -70,7 +70,10 @@ public:
     void SetRange(int upper) override;
     void PostProgress(int position) override;
     void PostStatus(unsigned stringId) override;
-    bool IsCancelled() const override { return IsCancelRequested(); }
+    bool IsCancelled() const override { return IsCancelRequested() && !m_cancelWithdrawn.load(); }
+    // Disables Cancel (the button stays where it is, greyed): the pass goes to its end.
+    void WithdrawCancel() override;
+    bool IsCancelWithdrawn() const { return m_cancelWithdrawn.load(); }
     // Restores the wait cursor, advances the animation and handles the waiting events of the
     // user-interface thread for a short slice (about one millisecond per message allowed), discarding
     // input that is not for this dialog or a message box.
@@ -89,6 +92,7 @@ private:
     bool m_cancelShown;
     QPushButton* m_cancelButton = nullptr;
     std::atomic<bool> m_cancelRequested{false};
+    std::atomic<bool> m_cancelWithdrawn{false};
     CGradientProgressCtrl* m_bar = nullptr;
     QLabel* m_status = nullptr;
     bool m_waitCursor = false;

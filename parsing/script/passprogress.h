@@ -5,6 +5,7 @@
 // events are handled at most once per kPumpMilliseconds. A pass that can stop asks Cancelled between its
 // steps.
 #include <chrono>
+#include <future>
 
 #include "model/pathfuncs.h"
 #include "parsing/script/rcparser.h"
@@ -27,6 +28,11 @@ public:
     void Turn() {
         if (m_sink && Due()) m_sink->PumpMessages(kStepMessages);
     }
+    // Waits for work running on another thread, the waiting events handled as at every turn meanwhile.
+    template <class T> void TurnUntilReady(const std::future<T>& work) {
+        while (work.wait_for(kReadyLook) != std::future_status::ready)
+            Turn();
+    }
     // Between two comparisons of a long walk: the waiting events, when due.
     void Pump() {
         if (Due()) PumpOneMessage(m_app);
@@ -35,6 +41,10 @@ public:
     bool CanBeCancelled() const { return m_sink != nullptr; }
     // Whether the user asked the progress dialog to stop the pass.
     bool Cancelled() const { return m_sink && m_sink->IsCancelled(); }
+    // From here on the pass goes to its end: the dialog no longer offers Cancel.
+    void WithdrawCancel() {
+        if (m_sink) m_sink->WithdrawCancel();
+    }
 
     // Often enough that the bar moves smoothly and a click on Cancel is seen at once, seldom enough that
     // the turns take a few percent of a long pass (once per 10 ms they took a fifth of it).
@@ -45,6 +55,8 @@ private:
     // The slice of one turn: the dialog handles the waiting events for about a millisecond per message
     // allowed, so a longer slice at every turn would stretch the pass by half.
     static constexpr int kStepMessages = 1;
+    // How often a wait for another thread's work looks whether it ended: well inside one pump interval.
+    static constexpr auto kReadyLook = std::chrono::milliseconds(5);
     bool Due() {
         const auto now = std::chrono::steady_clock::now();
         if (now - m_lastPump < kPumpInterval) return false;

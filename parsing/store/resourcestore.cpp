@@ -2,7 +2,6 @@
 #include "parsing/store/resourcestore.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -202,7 +201,6 @@ namespace {
 // waits for the others. A count only reads the resources.
 constexpr std::size_t kSlicedCountLength = 8192;
 constexpr std::size_t kCountSlices = 4;
-constexpr auto kCountWaitLook = std::chrono::milliseconds(5);
 
 void AddCounts(CWordCountMap& into, const CWordCountMap& from) {
     for (const auto& [key, unit] : from) {
@@ -233,8 +231,7 @@ void CountInSlices(std::span<CResourceObject* const> list, CWordCountMap& wordCo
         progress.Turn();
     }
     for (std::future<void>& other : others) {
-        while (other.wait_for(kCountWaitLook) != std::future_status::ready)
-            progress.Turn();
+        progress.TurnUntilReady(other);
         other.get();
     }
     for (const CWordCountMap& count : counts)

@@ -27,6 +27,7 @@
 #include "parsing/script/codepagemap.h"
 
 class CHashDefineResource;
+class CPassProgress;
 class CPreviousGroups;
 class CReplaceListSet;
 class CRunContext;
@@ -135,9 +136,10 @@ public:
     // The dialogs of this store take the coordinates of their counterparts in `other`.
     void ImportCoordinates(const CRunContext& run, CResourceStore& other, CUpdateList& list);
     // This (new) store takes over the translations of `old`. False when the user cancelled it through
-    // the progress dialog: `old` is then as it was, and this store is to be thrown away. A new image
-    // or module resource is numbered by the context's storage object. `oldGroups`, when given, are the
-    // groups of `old`'s kinds made while the new version was read.
+    // the progress dialog: `old` is then as it was, and this store is to be thrown away. Once it hands
+    // data of `old` over (`update.handedOver`) it no longer stops and takes the dialog's Cancel away. A
+    // new image or module resource is numbered by the context's storage object. `oldGroups`, when given, are
+    // the groups of `old`'s kinds made while the new version was read.
     bool UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update,
                     const CPreviousGroups* oldGroups = nullptr);
     // Leverages from a memory whose source language is `memorySourceLcid`. Both passes answer false
@@ -219,8 +221,10 @@ private:
     // The list an iteration stage walks (user resources are handled apart); null for none.
     ResourceList* StageList(int stage);
     bool AdvanceToStage(Walk& walk, int stage);
-    // UpdateFrom's turn of the user resources; `on`: the "Updating" switch of user resources.
-    void UpdateUserResources(const CRunContext& run, CResourceStore& old, CUpdate& update, bool on);
+    // UpdateFrom's turn of the user resources; `on`: the "Updating" switch of user resources. False when
+    // a Cancel stopped it before anything of `old` was handed over.
+    bool UpdateUserResources(const CRunContext& run, CResourceStore& old, CUpdate& update, bool on,
+                             CPassProgress& progress);
     void DeleteList(ResourceList& list);
 
     std::map<std::string, ResourceList> m_userResources;

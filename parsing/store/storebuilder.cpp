@@ -1,6 +1,7 @@
 #include "parsing/store/storebuilder.h"
 
 #include <cstdlib>
+#include <future>
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
@@ -10,6 +11,7 @@
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "parsing/script/parseexceptions.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/script/rcinput.h"
 #include "parsing/store/rcresourceparser.h"
 #include "parsing/store/resourcestore.h"
@@ -124,7 +126,14 @@ CStoreBuilder::CStoreBuilder(const CRunContext& run, CResourceStore& store)
     : m_run(run), m_store(store), m_defineEvaluator(run) {}
 
 bool CStoreBuilder::ParseRCFile(const std::string& path) {
-    return ParseScript(path, [&] { return CRCInput::FromFile(path); });
+    return ParseScript(path, [&] {
+        // A large script takes a while to read: it is read on a thread of its own while the window
+        // handles its events. A fault of the read reaches the parse as it would from here.
+        std::future<std::unique_ptr<CRCInput>> input =
+            std::async(std::launch::async, [&path] { return CRCInput::FromFile(path); });
+        CPassProgress(m_run.App(), 0).TurnUntilReady(input);
+        return input.get();
+    });
 }
 
 bool CStoreBuilder::ParseRCText(const std::string& text, const std::string& path) {

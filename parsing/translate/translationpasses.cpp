@@ -376,6 +376,17 @@ bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const Res
     return true;
 }
 
+// Before an update hands data of the previous version over (images and binary resources take the
+// previous version's numbers and data): a Cancel pressed until now ends the update with the previous
+// store as it was (false); otherwise the dialog's Cancel goes, and the update goes to its end.
+bool BeginHandOver(CPassProgress& progress, CUpdate& update) {
+    if (update.handedOver) return true;
+    if (progress.Cancelled()) return false;
+    progress.WithdrawCancel();
+    update.handedOver = true;
+    return true;
+}
+
 // Image resources and user resources read from modules: matched by score over the whole list. A new
 // resource without a previous version is numbered by the project's storage object; a previous version
 // that no new resource took over is handed to it as forgotten.
@@ -601,8 +612,8 @@ void CResourceStore::ImportCoordinates(const CRunContext& run, CResourceStore& o
                 list, true, m_filePairs.size() == 1, true);
 }
 
-void CResourceStore::UpdateUserResources(const CRunContext& run, CResourceStore& old, CUpdate& update,
-                                         bool on) {
+bool CResourceStore::UpdateUserResources(const CRunContext& run, CResourceStore& old, CUpdate& update,
+                                         bool on, CPassProgress& progress) {
     // With its switch off, user resources start afresh, but a Locked one read from a module keeps its
     // number and translation: its data is stored by number, and Locked means the translator keeps it.
     for (bool fromScript : {true, false}) {
@@ -615,36 +626,38 @@ void CResourceStore::UpdateUserResources(const CRunContext& run, CResourceStore&
             for (CResourceObject* r : list)
                 if (r->IsFromScript() == fromScript && (on || r->GetFlags().Test(Locked)))
                     previous.push_back(r);
-        if (fromScript)
-            UpdateGroups(run, fresh, previous, update, false, Arena());
-        else if (on || !previous.empty())
+        if (fromScript) {
+            if (!UpdateGroups(run, fresh, previous, update, !update.handedOver, Arena())) return false;
+        } else if (on || !previous.empty()) {
+            if (!fresh.empty() && !BeginHandOver(progress, update)) return false;
             UpdateBinaryResources(run, fresh, previous, update, false);
+        }
     }
+    return true;
 }
 
 bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update,
                                 const CPreviousGroups* oldGroups) {
     if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return true;
     CPassProgress progress(run.App(), IDS_UPDATING);
-    // Until the turn of the first kind whose update may hand the previous version's data over (user
-    // resources read from modules, images), the previous store stays as it was: a Cancel between two
-    // groups ends the update there.
-    bool mayStop = true;
+    // Until the update hands data of the previous version over (a new image or binary resource), the
+    // previous store stays as it was: a Cancel between two groups ends the update there.
     for (const int type : kUpdateOrder) {
         const CResourceKindInfo& kind = *FindResourceKind(type);
-        mayStop = mayStop && kind.listName && !kind.updatedByData;
         const bool on = IsSwitchOn(run, kind.updating);
         if (on && kind.updatingMessageId) LogMessageId(run, kind.updatingMessageId);
         if (!kind.listName) {
-            UpdateUserResources(run, old, update, on);
+            if (!UpdateUserResources(run, old, update, on, progress)) return false;
         } else if (on) {
             const ResourceVector fresh = ToVector(m_kindLists[std::size_t(type)]);
             const ResourceVector previous = ToVector(old.m_kindLists[std::size_t(type)]);
-            if (kind.updatedByData)
+            if (kind.updatedByData) {
+                if (!fresh.empty() && !BeginHandOver(progress, update)) return false;
                 UpdateBinaryResources(run, fresh, previous, update, false);
-            else if (!UpdateGroups(run, fresh, previous, update, mayStop, Arena(),
-                                   oldGroups ? oldGroups->Of(type) : nullptr))
+            } else if (!UpdateGroups(run, fresh, previous, update, !update.handedOver, Arena(),
+                                     oldGroups ? oldGroups->Of(type) : nullptr)) {
                 return false;
+            }
         }
     }
     if (IsSwitchOn(run, upd::Conditional)) {
@@ -654,8 +667,11 @@ bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUp
             (IsImage(r) ? freshImages : freshRest).push_back(r);
         for (CResourceObject* r : old.m_conditional)
             (IsImage(r) ? oldImages : oldRest).push_back(r);
-        if (IsSwitchOn(run, upd::Graphics)) UpdateBinaryResources(run, freshImages, oldImages, update, true);
-        UpdateGroups(run, freshRest, oldRest, update, false, Arena());
+        if (IsSwitchOn(run, upd::Graphics)) {
+            if (!freshImages.empty() && !BeginHandOver(progress, update)) return false;
+            UpdateBinaryResources(run, freshImages, oldImages, update, true);
+        }
+        if (!UpdateGroups(run, freshRest, oldRest, update, !update.handedOver, Arena())) return false;
     }
     return true;
 }

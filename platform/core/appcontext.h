@@ -106,6 +106,9 @@ public:
     virtual void PostStatus(unsigned stringId) = 0; // "Global Status Message"
     virtual bool IsCancelled() const = 0;           // the dialog's Cancel was pressed
     virtual void PumpMessages(int maxMessages) = 0;
+    // The pass has come to a point from which it can no longer stop: the dialog takes its Cancel away,
+    // and IsCancelled says false from then on (the pass asked once more just before).
+    virtual void WithdrawCancel() {}
 };
 
 // Message boxes and questions. Only ever shown from the user-interface thread.

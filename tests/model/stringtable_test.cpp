@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "model/resourceitem.h"
 #include "model/resourceobject.h"
 #include "model/stringtable.h"
@@ -182,6 +185,47 @@ TEST(StringTable, QualityCheckCallsTheChecker) {
     s.QualityCheck(checker);
     EXPECT_EQ(checker.Kinds(), std::vector<std::string>({"text", "variables", "length"}));
     EXPECT_EQ(checker.calls[2].limit, -1);
+}
+
+// A word count of the project (an update's report) leaves each entry's source words for the counts after
+// it (the workspace's, of every word and of the words left to translate), which then read the same as a
+// fresh count: an entry in a translation state counts only among all words, a Locked one not in the
+// report.
+TEST(StringTable, AReportsWordCountLeavesTheSourcesWordsForTheCountsAfterIt) {
+    CTestApp app;
+    struct Case {
+        const char* name;
+        std::function<void(CStringTableString&)> state;
+        int reported; // source words the report adds
+        int all, left;
+    };
+    const std::vector<Case> cases{
+        {"untranslated", [](CStringTableString&) {}, 3, 3, 3},
+        {"translated",
+         [](CStringTableString& s) { s.GetText().SetTarget(CAppRun(), Piece("drei neue Worte")); }, 3, 3, 0},
+        {"locked", [](CStringTableString& s) { s.SetLocked(true); }, 0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringTableString s(0, Piece("IDS"), Piece("three new words"));
+        c.state(s);
+        s.SetModified(false);
+        CWordCountMap map(TestFiles());
+        s.CountWords(map);
+        EXPECT_EQ(map.empty() ? 0 : map.begin()->second.sourceWords, c.reported);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(s.GetWordCount(true), c.all);
+            EXPECT_EQ(s.GetWordCount(false), c.left);
+        }
+        // A second report takes the words kept and adds the same.
+        CWordCountMap again(TestFiles());
+        s.CountWords(again);
+        EXPECT_EQ(again.empty() ? 0 : again.begin()->second.sourceWords, c.reported);
+        // The words left follow the entry's state as it is now.
+        s.GetText().SetTarget(CAppRun(), Piece("zwei Worte"));
+        EXPECT_EQ(s.GetWordCount(true), 3);
+        EXPECT_EQ(s.GetWordCount(false), 0);
+    }
 }
 
 TEST(StringTable, FlagsWordCountAndNumbering) {

@@ -9,6 +9,7 @@
 #include "model/qacounters.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
+#include "platform/core/resstrings.h"
 #include "project/glossary.h"
 #include "project/leveragememory.h"
 #include "project/pseudotrans.h"
@@ -49,6 +50,12 @@ protected:
         private:
             unsigned m_at;
         } cancelling(status);
+        ExpectCancelLeavesTheProject(cancelling);
+        return cancelling.statuses;
+    }
+
+    // The same with the progress dialog `cancelling`, whose Cancel is pressed at some point of the update.
+    void ExpectCancelLeavesTheProject(CFakeProgress& cancelling) {
         const std::vector<std::string> files = TranslatedProject();
         Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save everything"}}));
         project.m_bModified = project.m_bStoragePending = false;
@@ -58,15 +65,31 @@ protected:
 
         EXPECT_FALSE(project.Update(CAppRun(), files, kEnglish, BinaryParseMode::AnyLanguage));
         app.progress = &app.fakeProgress;
-        EXPECT_TRUE(cancelling.cancelled);
+        EXPECT_TRUE(cancelling.IsCancelled());
         EXPECT_EQ(&project.GetStore(), store);
         EXPECT_EQ(Dump(project), before);
         EXPECT_FALSE(project.m_bModified);
         EXPECT_FALSE(project.m_bStoragePending);
         EXPECT_EQ(LastLog(), "Cancelled.");
         EXPECT_FALSE(FileExists(app.programFolder + "Temp.lev"));
-        return cancelling.statuses;
     }
+};
+
+// A progress dialog whose Cancel is pressed as soon as the Log pane shows `line`.
+class CCancelAtLogLine : public CFakeProgress {
+public:
+    CCancelAtLogLine(const CRecordingOutputSink& output, unsigned line)
+        : m_output(output), m_line(LoadResString(line)) {}
+    bool IsCancelled() const override {
+        const std::vector<std::string> log = m_output.Texts(OutputPane::Log);
+        if (!cancelWithdrawn && std::find(log.begin(), log.end(), m_line) != log.end()) pressed = true;
+        return CFakeProgress::IsCancelled() || (pressed && !cancelWithdrawn);
+    }
+    mutable bool pressed = false;
+
+private:
+    const CRecordingOutputSink& m_output;
+    std::string m_line;
 };
 
 struct Refusal {
@@ -229,6 +252,40 @@ TEST_F(ProjectOpsTest, UpdateCancelledDuringTheComparisonLeavesTheProjectAsItWas
 TEST_F(ProjectOpsTest, UpdateCancelledWhileItsMemoryFillsLeavesTheProjectAsItWas) {
     const std::vector<unsigned> statuses = ExpectCancelAtStatusLeavesTheProject(IDS_BUILDING_LEVERAGE_MEMORY);
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), IDS_UPDATING), 0);
+}
+
+// A Cancel pressed once the comparison is past the kinds that only take texts over, up to the moment the
+// new store replaces the project's, still ends the update with the project as it was: nothing of the
+// previous version was handed over. The cases: the Log line after which Cancel is pressed.
+class UpdateCancelTest : public ProjectOpsTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(UpdateCancelTest, CancelledUntilTheNewStoreReplacesTheProjectsItLeavesTheProjectAsItWas) {
+    CCancelAtLogLine cancelling(app.output, GetParam());
+    ExpectCancelLeavesTheProject(cancelling);
+    EXPECT_TRUE(cancelling.pressed);
+    EXPECT_FALSE(cancelling.cancelWithdrawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterEachTurn, UpdateCancelTest,
+                         ::testing::Values(IDS_UPDATING_STRING_TABLE_ENTRIES, IDS_UPDATING_VERSION_INFO,
+                                           IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES));
+
+// Once the new store replaces the project's the update goes to its end: the dialog's Cancel is taken
+// away first, and a Cancel pressed later (while the words are counted) changes nothing.
+TEST_F(ProjectOpsTest, UpdateTakesItsCancelAwayOnceTheNewStoreReplacesTheProjects) {
+    const std::vector<std::string> files = TranslatedProject();
+    Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save everything"}}));
+    CCancelAtLogLine cancelling(app.output, IDS_WORD_COUNTING);
+    const CResourceStore* store = &project.GetStore();
+    app.progress = &cancelling;
+
+    EXPECT_TRUE(project.Update(CAppRun(), files, kEnglish, BinaryParseMode::AnyLanguage));
+    app.progress = &app.fakeProgress;
+    EXPECT_TRUE(cancelling.cancelWithdrawn);
+    EXPECT_NE(&project.GetStore(), store);
+    EXPECT_TRUE(project.m_bModified);
+    EXPECT_NE(LastLog(), "Cancelled.");
+    EXPECT_FALSE(LogFrom("Update Word Count Report").empty());
 }
 
 TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWithoutWords) {

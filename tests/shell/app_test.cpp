@@ -390,6 +390,34 @@ TEST_F(AppTest, APassUnderItsProgressDialogSeesTheCancelButton) {
     app->ExitInstance();
 }
 
+// A pass that comes to a point from which it can no longer stop (an update once its new store replaces
+// the project's) takes Cancel away: the button is disabled, and neither a click nor the frame's close
+// request is seen as a Cancel any more.
+TEST_F(AppTest, APassThatCanNoLongerStopTakesItsDialogsCancelAway) {
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    {
+        CCommandProgress command(IDS_UPDATING);
+        CDlgProgress* dialog = app->GetProgressDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* cancel = qobject_cast<QPushButton*>(dialog->GetDlgItem(IDCANCEL));
+        ASSERT_NE(cancel, nullptr);
+        CPassProgress progress(*app, 0);
+        EXPECT_TRUE(cancel->isEnabled());
+        progress.WithdrawCancel();
+        EXPECT_TRUE(dialog->IsCancelWithdrawn());
+        EXPECT_FALSE(cancel->isEnabled());
+        EXPECT_TRUE(cancel->isVisible());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        dialog->PumpMessages(5);
+        EXPECT_FALSE(progress.Cancelled());
+        dialog->RequestCancel();
+        EXPECT_FALSE(progress.Cancelled());
+    }
+    EXPECT_EQ(app->GetProgressDialog(), nullptr);
+    app->ExitInstance();
+}
+
 // A pass under its progress dialog changes texts as it goes, and its dialog moves the focus as it
 // comes and goes: the Find & Replace pane reads its rows' Status once the pass is over, not at the
 // turns of the dialog (a read walks every text of the project).

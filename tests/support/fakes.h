@@ -50,9 +50,11 @@ public:
     void PostStatus(unsigned id) override { statuses.push_back(id); }
     bool IsCancelled() const override {
         ++cancelChecks;
+        if (cancelWithdrawn) return false;
         return cancelled || (cancelAfterChecks >= 0 && cancelChecks > cancelAfterChecks);
     }
     void PumpMessages(int) override { ++pumps; }
+    void WithdrawCancel() override { cancelWithdrawn = true; }
     int range = 0;
     std::vector<int> positions;
     std::vector<unsigned> statuses;
@@ -60,6 +62,7 @@ public:
     int cancelAfterChecks = -1; // >= 0: Cancel is seen as pressed once the pass asked this many times
     mutable int cancelChecks = 0;
     int pumps = 0;
+    bool cancelWithdrawn = false; // the pass said it no longer stops
 };
 
 // Answers message boxes from a queue (IDOK when the queue is empty) and records what was shown.

@@ -2,9 +2,10 @@
 #
 # The libraries a parse runs through (the model, the script lexer and grammar, the store builder) are
 # first built instrumented in a training tree inside this one (pgo-training). Its trainer parses the
-# test fixtures' scripts, and the counts it leaves in pgo-profile tell GCC which branches the parse
-# takes when it compiles those libraries here. Each object's counts are filed under its path relative
-# to its own tree, so the two trees find the same file. A change to those libraries retrains them.
+# test fixtures' scripts and a large generated script, and the counts it leaves in pgo-profile tell
+# GCC which branches the parse takes when it compiles those libraries here. Each object's counts are
+# filed under its path relative to its own tree, so the two trees find the same file. A change to
+# those libraries retrains them.
 option(TRAMVIK_PGO "Optimise the script parse from a profile of the test scripts (GCC Release/RelWithDebInfo)" ON)
 set(TRAMVIK_PGO_TRAINING OFF CACHE BOOL "Internal: this tree is the instrumented training tree")
 set(TRAMVIK_PGO_PROFILE_DIR "" CACHE PATH "Internal: where the training tree's counts go")
@@ -74,20 +75,31 @@ function(tramvik_profile_guided)
   endforeach()
   if(tramvik_pgo_mode STREQUAL "generate")
     # The trainer parses every script of the test fixtures, many times over, with the default context.
+    # The fixtures are small and full of rare constructs; a large script of the common statements
+    # (string tables, dialogs, menus: what a real product's scripts are mostly made of), written by the
+    # benchmark's generator, is parsed as well, so that the profile also holds the parse's common path
+    # and the path of a script large enough to be read through a file of its own. Its few parses weigh
+    # about as much as the fixtures' many rounds.
     file(GLOB_RECURSE scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fixtures/*.rc
          ${CMAKE_SOURCE_DIR}/tests/fixtures/*.dlg)
     add_executable(tramvik_pgo_trainer ${CMAKE_SOURCE_DIR}/tests/parsing/bench/pgotrainer.cpp)
     target_link_libraries(tramvik_pgo_trainer PRIVATE ${ARGN})
     target_link_options(tramvik_pgo_trainer PRIVATE -fprofile-generate)
+    add_executable(tramvik_pgo_genscript ${CMAKE_SOURCE_DIR}/tests/parsing/bench/genscript.cpp)
+    set(large_script ${CMAKE_BINARY_DIR}/pgo-large-script.rc)
+    set(large_rounds 3)
     set(stamp ${TRAMVIK_PGO_PROFILE_DIR}/trained.stamp)
     add_custom_command(
       OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${TRAMVIK_PGO_PROFILE_DIR}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${TRAMVIK_PGO_PROFILE_DIR}
+      COMMAND tramvik_pgo_genscript ${large_script}
       COMMAND tramvik_pgo_trainer 40 ${scripts}
+      COMMAND tramvik_pgo_trainer ${large_rounds} ${large_script}
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${large_script}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS tramvik_pgo_trainer ${scripts}
-      COMMENT "Training the parse's profile on the test scripts"
+      DEPENDS tramvik_pgo_trainer tramvik_pgo_genscript ${scripts}
+      COMMENT "Training the parse's profile on the test scripts and a large generated script"
       VERBATIM)
     add_custom_target(tramvik_pgo_profile DEPENDS ${stamp})
   endif()

@@ -198,7 +198,8 @@ namespace {
 
 // A list this long is counted in slices, each but the first on a thread of its own into a map of its
 // own, the first on the caller's thread, which turns the progress between its resources and while it
-// waits for the others. A count only reads the resources.
+// waits for the others. A count reads the resources; it writes only what a resource keeps of its own
+// words (CResourceObject::SetCachedWordCount), which no other slice touches.
 constexpr std::size_t kSlicedCountLength = 8192;
 constexpr std::size_t kCountSlices = 4;
 

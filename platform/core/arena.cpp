@@ -49,11 +49,12 @@ bool MakePagesPresent(char* from, char* to) {
 } // namespace
 
 // The thread that makes an arena's pages present ahead of its allocations. It takes the range last asked
-// for and, once it has made it, looks for the next a few times over a short while before it sleeps
-// until one is asked for: while the arena fills, the requests come faster than that, and the work that
-// asks is never held up by waking the thread. It ends after a while without a request; a request
-// starts it again. Once the system refuses, it asks no more: the pages then come when they are first
-// written, as without it.
+// for and, once it has made it, sleeps until the next is asked for: a request wakes it, a few hundred
+// times over a large parse. It never wakes of its own while the arena fills: where the system put it on
+// the processor of the work that fills the arena, each wake-up takes that processor from the work, and
+// waking every tenth of a millisecond to look for a request made a large parse take up to half as long
+// again. It ends after a while without a request; a request starts it again. Once the system refuses,
+// it asks no more: the pages then come when they are first written, as without it.
 class CArena::CPageReadier {
 public:
     CPageReadier() = default;
@@ -99,27 +100,13 @@ public:
 
 private:
     static constexpr std::chrono::milliseconds kIdleEnd{50};
-    // How often, and how many times, the thread looks for a request before it sleeps until one comes.
-    static constexpr std::chrono::microseconds kLookInterval{100};
-    static constexpr int kLooks = 20;
 
     bool HasWork() const { return m_stop || m_from != m_to; }
-
-    // Looks for a request kLooks times, the lock let go in between; true when one came (or the end).
-    bool LookForWork(std::unique_lock<std::mutex>& lock) {
-        for (int look = 0; look < kLooks; ++look) {
-            lock.unlock();
-            std::this_thread::sleep_for(kLookInterval);
-            lock.lock();
-            if (HasWork()) return true;
-        }
-        return false;
-    }
 
     void Run() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            if (!HasWork() && !LookForWork(lock)) {
+            if (!HasWork()) {
                 m_sleeping = true;
                 const bool asked = m_wake.wait_for(lock, kIdleEnd, [this] { return HasWork(); });
                 m_sleeping = false;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 
 #include "platform/core/asciicase.h"
 #include "platform/peresource/pemessages.h"
@@ -23,7 +23,7 @@ bool ResName::Matches(const ResName& o) const {
     return true;
 }
 
-bool ResName::DirectoryLess(const ResName& a, const ResName& b) {
+bool ResName::NoCaseLess(const ResName& a, const ResName& b) {
     if (a.isId != b.isId) return !a.isId; // texts first
     if (a.isId) return a.id < b.id;
     std::size_t n = std::min(a.text.size(), b.text.size());
@@ -31,8 +31,13 @@ bool ResName::DirectoryLess(const ResName& a, const ResName& b) {
         char16_t x = AsciiUpperChar(a.text[i]), y = AsciiUpperChar(b.text[i]);
         if (x != y) return x < y;
     }
-    if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
-    return a.text < b.text; // a stable order for names that differ only in case
+    return a.text.size() < b.text.size();
+}
+
+bool ResName::DirectoryLess(const ResName& a, const ResName& b) {
+    if (NoCaseLess(a, b)) return true;
+    if (NoCaseLess(b, a)) return false;
+    return !a.isId && a.text < b.text; // a stable order for names that differ only in case
 }
 
 std::string ResName::ToString() const {
@@ -138,11 +143,37 @@ DWORD ComputePeChecksum(std::span<const std::uint8_t> bytes, std::size_t checkSu
     return DWORD(sum + n);
 }
 
+namespace {
+// The headers of nearly every module lie in its first page; a module whose headers reach further is read
+// whole.
+constexpr std::size_t kHeaderReadBytes = 4096;
+// A resource section up to this size is read into memory: cheaper than mapping its few pages and
+// unmapping them again. A larger one is mapped, so that only the pages looked at are read.
+constexpr std::size_t kResourceReadBytes = 64 * 1024;
+
+// Reads `length` bytes from `offset` of the file; false unless all of them were read.
+bool ReadAt(int fd, std::size_t offset, std::unique_ptr<std::uint8_t[]>& into, std::size_t length) {
+    into = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = pread(fd, into.get() + done, length - done, off_t(offset + done));
+        if (got <= 0) return false;
+        done += std::size_t(got);
+    }
+    return true;
+}
+
+std::size_t PageSize() {
+    static const std::size_t size = std::size_t(sysconf(_SC_PAGESIZE));
+    return size;
+}
+} // namespace
+
 CPeImage::~CPeImage() {
     if (m_map) munmap(m_map, m_mapSize);
 }
 
-std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::string& error) {
+std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::string& error, Extent extent) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -150,21 +181,16 @@ std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::strin
         error = FormatPeMessage(IDS_PE_CANNOT_READ, {path});
         return nullptr;
     }
-    std::unique_ptr<CPeImage> image(new CPeImage);
     const std::size_t size = std::size_t(info.st_size);
-    if (size > 0) {
-        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (map != MAP_FAILED) {
-            image->m_map = map;
-            image->m_mapSize = size;
-            image->m_view = std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(map), size);
-        }
-    }
+    std::unique_ptr<CPeImage> image;
+    if (extent == Extent::Resources) image = ReadHeadersAndResources(fd, size);
+    if (!image) image = MapWhole(fd, size);
     close(fd);
-    if (size > 0 && !image->m_map) {
+    if (!image) {
         error = FormatPeMessage(IDS_PE_CANNOT_READ, {path});
         return nullptr;
     }
+    if (!image->m_whole) return image;
     if (!image->Parse(error)) {
         error = path + ": " + error;
         return nullptr;
@@ -176,11 +202,78 @@ std::unique_ptr<CPeImage> CPeImage::FromBytes(std::vector<std::uint8_t> bytes, s
     std::unique_ptr<CPeImage> image(new CPeImage);
     image->m_bytes = std::move(bytes);
     image->m_view = image->m_bytes;
+    image->m_fileSize = image->m_view.size();
+    image->m_whole = true;
     if (!image->Parse(error)) return nullptr;
     return image;
 }
 
+std::unique_ptr<CPeImage> CPeImage::MapWhole(int fd, std::size_t size) {
+    std::unique_ptr<CPeImage> image(new CPeImage);
+    image->m_fileSize = size;
+    image->m_whole = true;
+    if (size > 0 && !image->Map(fd, 0, size)) return nullptr;
+    image->m_view = image->Mapped();
+    return image;
+}
+
+std::unique_ptr<CPeImage> CPeImage::ReadHeadersAndResources(int fd, std::size_t size) {
+    std::unique_ptr<CPeImage> image(new CPeImage);
+    image->m_fileSize = size;
+    const std::size_t headerLength = std::min(size, kHeaderReadBytes);
+    if (!ReadAt(fd, 0, image->m_headerCopy, headerLength)) return nullptr;
+    image->m_view = {image->m_headerCopy.get(), headerLength};
+    std::string error; // a damaged module is read again whole, which names the fault
+    if (!image->ParseHeaders(error)) return nullptr;
+    if (image->m_resourceRva == 0) return image;
+    std::uint64_t start = 0, end = 0;
+    if (!image->ResourceTreeExtent(start, end, error)) return nullptr;
+    if (end - start <= kResourceReadBytes) {
+        const std::size_t length = std::size_t(end - start);
+        if (!ReadAt(fd, std::size_t(start), image->m_resourceCopy, length)) return nullptr;
+        image->m_resourceBytes = {image->m_resourceCopy.get(), length};
+        image->m_resourceStart = std::size_t(start);
+    } else {
+        const std::size_t mapStart = std::size_t(start) & ~(PageSize() - 1);
+        if (!image->Map(fd, mapStart, std::size_t(end) - mapStart)) return nullptr;
+        image->m_resourceBytes = image->Mapped();
+        image->m_resourceStart = mapStart;
+    }
+    if (!image->ParseResources(error) || !image->ResourceDataMapped()) return nullptr;
+    return image;
+}
+
+bool CPeImage::Map(int fd, std::size_t offset, std::size_t length) {
+    void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, off_t(offset));
+    if (map == MAP_FAILED) return false;
+    m_map = map;
+    m_mapSize = length;
+    return true;
+}
+
+std::span<const std::uint8_t> CPeImage::Mapped() const {
+    return {static_cast<const std::uint8_t*>(m_map), m_mapSize};
+}
+
+bool CPeImage::ResourceDataMapped() const {
+    const std::size_t end = m_resourceStart + m_resourceBytes.size();
+    for (const auto& t : m_types)
+        for (const auto& n : t.names)
+            for (const auto& l : n.languages)
+                if (l.dataValid && (l.fileOffset < m_resourceStart || l.fileOffset + l.size > end))
+                    return false;
+    return true;
+}
+
 bool CPeImage::Parse(std::string& error) {
+    if (!ParseHeaders(error)) return false;
+    if (m_resourceRva == 0) return true; // no resources
+    m_resourceBytes = m_view;
+    m_resourceStart = 0;
+    return ParseResources(error);
+}
+
+bool CPeImage::ParseHeaders(std::string& error) {
     const std::size_t size = m_view.size();
     const std::uint8_t* b = m_view.data();
     if (size < 64) {
@@ -256,8 +349,7 @@ bool CPeImage::Parse(std::string& error) {
         m_resourceRva = GetDword(b + m_dataDirOffset + 16);
         m_resourceSize = GetDword(b + m_dataDirOffset + 20);
     }
-    if (m_resourceRva == 0) return true; // no resources
-    return ParseResources(error);
+    return true;
 }
 
 int CPeImage::SectionOfRva(DWORD rva) const {
@@ -271,7 +363,7 @@ int CPeImage::SectionOfRva(DWORD rva) const {
 }
 
 bool CPeImage::RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const {
-    const std::uint64_t fileSize = m_view.size();
+    const std::uint64_t fileSize = m_fileSize;
     int idx = SectionOfRva(rva);
     if (idx < 0) {
         // The headers are mapped at RVA 0.
@@ -290,7 +382,7 @@ bool CPeImage::RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const {
     return true;
 }
 
-bool CPeImage::ParseResources(std::string& error) {
+bool CPeImage::ResourceTreeExtent(std::uint64_t& start, std::uint64_t& end, std::string& error) const {
     // The directory tree may use every byte from its start to the end of its section's file data.
     int idx = SectionOfRva(m_resourceRva);
     if (idx < 0) {
@@ -299,17 +391,38 @@ bool CPeImage::ParseResources(std::string& error) {
     }
     const PeSection& sec = m_sections[std::size_t(idx)];
     const std::uint64_t within = m_resourceRva - sec.virtualAddress;
-    const std::uint64_t secEnd =
-        std::min<std::uint64_t>(std::uint64_t(sec.pointerToRawData) + sec.sizeOfRawData, m_view.size());
-    const std::uint64_t base = std::uint64_t(sec.pointerToRawData) + within;
-    if (within >= sec.sizeOfRawData || base + 16 > secEnd) {
+    end = std::min<std::uint64_t>(std::uint64_t(sec.pointerToRawData) + sec.sizeOfRawData, m_fileSize);
+    start = std::uint64_t(sec.pointerToRawData) + within;
+    if (within >= sec.sizeOfRawData || start + 16 > end) {
         error = FormatPeMessage(IDS_PE_RESOURCE_OUTSIDE);
         return false;
     }
-    const std::uint8_t* b = m_view.data();
+    return true;
+}
+
+bool CPeImage::ParseResources(std::string& error) {
+    std::uint64_t base = 0, secEnd = 0;
+    if (!ResourceTreeExtent(base, secEnd, error)) return false;
+    if (base < m_resourceStart || secEnd > m_resourceStart + m_resourceBytes.size()) {
+        error = FormatPeMessage(IDS_PE_RESOURCE_OUTSIDE);
+        return false;
+    }
     const std::uint64_t limit = secEnd - base; // bytes available from the tree's start
-    const std::uint8_t* root = b + base;
-    std::unordered_set<DWORD> visited;
+    const std::uint8_t* root = m_resourceBytes.data() + (base - m_resourceStart);
+    std::vector<DWORD> opened;
+    const bool read = ReadTree(root, limit, opened, error);
+    // A directory opened twice (a loop, or a directory shared by two entries) is the first fault of the
+    // walk whenever it came before any other: among the directories opened up to the fault.
+    std::sort(opened.begin(), opened.end());
+    if (std::adjacent_find(opened.begin(), opened.end()) != opened.end()) {
+        error = FormatPeMessage(IDS_PE_DIR_LOOP);
+        return false;
+    }
+    return read;
+}
+
+bool CPeImage::ReadTree(const std::uint8_t* root, std::uint64_t limit, std::vector<DWORD>& opened,
+                        std::string& error) {
     std::uint64_t entryBudget = limit / 8; // entries take 8 bytes each: more can only come from overlaps
 
     struct Dir {
@@ -321,10 +434,7 @@ bool CPeImage::ParseResources(std::string& error) {
             error = FormatPeMessage(IDS_PE_DIR_OUTSIDE);
             return false;
         }
-        if (!visited.insert(off).second) {
-            error = FormatPeMessage(IDS_PE_DIR_LOOP);
-            return false;
-        }
+        opened.push_back(off);
         const DWORD count = DWORD(GetWord(root + off + 12)) + GetWord(root + off + 14);
         if (std::uint64_t(off) + 16 + std::uint64_t(count) * 8 > limit) {
             error = FormatPeMessage(IDS_PE_DIR_OUTSIDE);
@@ -369,6 +479,7 @@ bool CPeImage::ParseResources(std::string& error) {
     Dir rootDir;
     if (!openDir(0, rootDir)) return false;
     m_types.reserve(rootDir.count);
+    m_typesAscend = true;
     for (DWORD t = 0; t < rootDir.count; ++t) {
         DWORD nameField, target;
         entry(rootDir, t, nameField, target);
@@ -381,6 +492,7 @@ bool CPeImage::ParseResources(std::string& error) {
         Dir nameDir;
         if (!openDir(target & 0x7FFFFFFFu, nameDir)) return false;
         typeEntry.names.reserve(nameDir.count);
+        typeEntry.namesAscend = true;
         for (DWORD n = 0; n < nameDir.count; ++n) {
             entry(nameDir, n, nameField, target);
             ResNameEntry nameEntry;
@@ -412,8 +524,11 @@ bool CPeImage::ParseResources(std::string& error) {
                 if (!lang.dataValid) lang.fileOffset = 0;
                 nameEntry.languages.push_back(lang);
             }
+            if (n > 0 && !ResName::DirectoryLess(typeEntry.names.back().name, nameEntry.name))
+                typeEntry.namesAscend = false;
             typeEntry.names.push_back(std::move(nameEntry));
         }
+        if (t > 0 && !ResName::DirectoryLess(m_types.back().type, typeEntry.type)) m_typesAscend = false;
         m_types.push_back(std::move(typeEntry));
     }
     return true;
@@ -428,20 +543,44 @@ std::size_t CPeImage::ResourceCount() const {
 }
 
 namespace {
-template <class Vec, class Key, class Get>
-auto FindEntry(Vec& v, const Key& key, Get get) -> decltype(&v[0]) {
-    for (auto& e : v)
-        if (get(e) == key) return &e;
-    for (auto& e : v)
-        if (get(e).Matches(key)) return &e;
-    return nullptr;
+// The entry of a directory named `key`: the first equal to it, else the first that matches it without
+// regard to case. A directory in DirectoryLess order (as linkers write them) is searched by halving down
+// to the entries that match; any other is searched from its start.
+template <class Entry, class NameOf>
+const Entry* FindInDirectory(const std::vector<Entry>& entries, bool ascending, const ResName& key,
+                             NameOf nameOf) {
+    auto first = entries.begin(), last = entries.end();
+    if (ascending) {
+        first = std::lower_bound(first, last, key, [&](const Entry& e, const ResName& k) {
+            return ResName::NoCaseLess(nameOf(e), k);
+        });
+        last = std::upper_bound(first, last, key, [&](const ResName& k, const Entry& e) {
+            return ResName::NoCaseLess(k, nameOf(e));
+        });
+    }
+    const Entry* matching = nullptr;
+    for (auto it = first; it != last; ++it) {
+        const ResName& name = nameOf(*it);
+        if (name == key) return &*it;
+        if (!matching && name.Matches(key)) matching = &*it;
+    }
+    return matching;
 }
 } // namespace
 
+const ResTypeEntry* CPeImage::FindType(const ResName& type) const {
+    return FindInDirectory(m_types, m_typesAscend, type,
+                           [](const ResTypeEntry& e) -> const ResName& { return e.type; });
+}
+
+const ResNameEntry* CPeImage::FindName(const ResTypeEntry& type, const ResName& name) {
+    return FindInDirectory(type.names, type.namesAscend, name,
+                           [](const ResNameEntry& e) -> const ResName& { return e.name; });
+}
+
 const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, LANGID language) const {
-    auto* t = FindEntry(m_types, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
-    if (!t) return nullptr;
-    auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
+    const ResTypeEntry* t = FindType(type);
+    const ResNameEntry* n = t ? FindName(*t, name) : nullptr;
     if (!n) return nullptr;
     for (const auto& l : n->languages)
         if (l.language == language) return &l;
@@ -449,9 +588,8 @@ const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, LANG
 }
 
 const ResLanguage* CPeImage::FindAnyLanguage(const ResName& type, const ResName& name, WORD preferred) const {
-    auto* t = FindEntry(m_types, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
-    if (!t) return nullptr;
-    auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
+    const ResTypeEntry* t = FindType(type);
+    const ResNameEntry* n = t ? FindName(*t, name) : nullptr;
     if (!n || n->languages.empty()) return nullptr;
     for (const auto& l : n->languages)
         if (l.language == preferred) return &l;
@@ -462,7 +600,7 @@ const ResLanguage* CPeImage::FindAnyLanguage(const ResName& type, const ResName&
 
 std::span<const std::uint8_t> CPeImage::Data(const ResLanguage& res) const {
     if (!res.dataValid) return {};
-    return m_view.subspan(res.fileOffset, res.size);
+    return m_resourceBytes.subspan(res.fileOffset - m_resourceStart, res.size);
 }
 
 } // namespace peres

@@ -1,10 +1,10 @@
 #pragma once
 // Reader of the resources of PE32 and PE32+ modules (executables and DLLs), loaded as data: the
-// headers, the section table and the resource directory tree. A module read from a file is mapped into
-// memory, so that only the pages that are looked at (the headers and the resource section) are read. Every
-// offset, count and size read from the file is checked against the file; a module whose headers or resource
-// directory are damaged (truncated, pointing outside the file, looping, absurd counts) is refused with a
-// message.
+// headers, the section table and the resource directory tree. A module read from a file for its
+// resources has its headers read and its resource section read (a small one) or mapped into memory, so
+// that only the pages that are looked at are read; a module read for rewriting is mapped whole. Every offset,
+// count and size read from the file is checked against the file; a module whose headers or resource directory
+// are damaged (truncated, pointing outside the file, looping, absurd counts) is refused with a message.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,6 +30,8 @@ struct ResName {
     // The order of a resource directory: texts first (ordinal order of their upper-case form), then
     // ordinals ascending.
     static bool DirectoryLess(const ResName& a, const ResName& b);
+    // The same order without regard to the case of texts: names that match are neither less nor greater.
+    static bool NoCaseLess(const ResName& a, const ResName& b);
     // "12" or the text in UTF-8 (for messages and listings).
     std::string ToString() const;
 };
@@ -50,6 +52,7 @@ struct ResNameEntry {
 struct ResTypeEntry {
     ResName type;
     std::vector<ResNameEntry> names; // directory order
+    bool namesAscend = false;        // the names stand in DirectoryLess order, each once
 };
 
 struct PeSection {
@@ -63,9 +66,15 @@ struct PeSection {
 
 class CPeImage {
 public:
+    // How much of a module file is read.
+    enum class Extent {
+        Resources, // the headers and the resource section: enough to list and read the resources
+        Whole,     // every byte (Bytes()), to rewrite the module
+    };
     // Loads a module from a file or from bytes. Returns null and sets `error` (a sentence naming the
     // fault) when the module cannot be read.
-    static std::unique_ptr<CPeImage> FromFile(const std::string& path, std::string& error);
+    static std::unique_ptr<CPeImage> FromFile(const std::string& path, std::string& error,
+                                              Extent extent = Extent::Resources);
     static std::unique_ptr<CPeImage> FromBytes(std::vector<std::uint8_t> bytes, std::string& error);
 
     ~CPeImage();
@@ -74,14 +83,19 @@ public:
 
     bool Is64() const { return m_is64; }
     WORD Machine() const { return m_machine; }
-    // The whole module (its pages are read when they are first touched).
-    std::span<const std::uint8_t> Bytes() const { return m_view; }
+    // The whole module (its pages are read when they are first touched); empty for a module read from a
+    // file for its resources only.
+    std::span<const std::uint8_t> Bytes() const { return m_whole ? m_view : std::span<const std::uint8_t>(); }
     const std::vector<PeSection>& Sections() const { return m_sections; }
 
     // The resource tree, in the order of the module's directories.
     const std::vector<ResTypeEntry>& Types() const { return m_types; }
     std::size_t ResourceCount() const;
 
+    // Finds a type, or a name of a type: the first entry equal to it, else the first that matches it
+    // without regard to case; null when absent.
+    const ResTypeEntry* FindType(const ResName& type) const;
+    static const ResNameEntry* FindName(const ResTypeEntry& type, const ResName& name);
     // Finds a resource (texts compared without regard to case); null when absent.
     const ResLanguage* Find(const ResName& type, const ResName& name, LANGID language) const;
     // Finds by type and name only, preferring the given language, then neutral, then the first.
@@ -108,13 +122,33 @@ public:
 
 private:
     CPeImage() = default;
+    static std::unique_ptr<CPeImage> MapWhole(int fd, std::size_t size);
+    // Reads the headers and maps the resource section alone. Null when that does not do (headers beyond
+    // the first page, a damaged module, a resource's bytes outside the section): the module is then read
+    // whole, which names any fault.
+    static std::unique_ptr<CPeImage> ReadHeadersAndResources(int fd, std::size_t size);
+    bool Map(int fd, std::size_t offset, std::size_t length);
+    std::span<const std::uint8_t> Mapped() const;
     bool Parse(std::string& error);
+    bool ParseHeaders(std::string& error);
+    // The file bytes the resource tree may use: from its start to the end of its section's file data.
+    bool ResourceTreeExtent(std::uint64_t& start, std::uint64_t& end, std::string& error) const;
     bool ParseResources(std::string& error);
+    // Reads the tree below `root` into m_types, listing the offset of every directory it opens.
+    bool ReadTree(const std::uint8_t* root, std::uint64_t limit, std::vector<DWORD>& opened,
+                  std::string& error);
+    bool ResourceDataMapped() const;
 
-    std::vector<std::uint8_t> m_bytes; // a module given as bytes
-    void* m_map = nullptr;             // a module mapped from its file
+    std::vector<std::uint8_t> m_bytes;              // a module given as bytes
+    std::unique_ptr<std::uint8_t[]> m_headerCopy;   // the headers read from the module's file
+    std::unique_ptr<std::uint8_t[]> m_resourceCopy; // a small resource section read from its file
+    void* m_map = nullptr;                          // the module or its resource section mapped from its file
     std::size_t m_mapSize = 0;
-    std::span<const std::uint8_t> m_view; // the module's bytes, whichever holds them
+    std::span<const std::uint8_t> m_view; // the module's bytes from its start: all of them, or its headers
+    bool m_whole = false;                 // m_view holds every byte of the module
+    std::size_t m_fileSize = 0;
+    std::span<const std::uint8_t> m_resourceBytes; // the bytes of the resource tree and data...
+    std::size_t m_resourceStart = 0;               // ...from this offset in the file
     bool m_is64 = false;
     WORD m_machine = 0;
     std::size_t m_peOffset = 0;
@@ -129,6 +163,7 @@ private:
     DWORD m_resourceSize = 0;
     std::vector<PeSection> m_sections;
     std::vector<ResTypeEntry> m_types;
+    bool m_typesAscend = false; // the types stand in DirectoryLess order, each once
 };
 
 // Little-endian field access on a byte buffer (callers check bounds first).

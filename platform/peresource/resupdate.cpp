@@ -42,17 +42,11 @@ std::string Hex(DWORD v) {
     return text;
 }
 
-int CompareNames(const ResName& a, const ResName& b) {
-    if (ResName::DirectoryLess(a, b)) return -1;
-    if (ResName::DirectoryLess(b, a)) return 1;
-    return 0;
-}
-
 // Texts equal without regard to case are one entry: compare their upper-case forms only.
 int CompareKeyNames(const ResName& a, const ResName& b) {
-    if (a.isId != b.isId) return a.isId ? 1 : -1;
-    if (a.isId) return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
-    return a.Matches(b) ? 0 : CompareNames(a, b);
+    if (ResName::NoCaseLess(a, b)) return -1;
+    if (ResName::NoCaseLess(b, a)) return 1;
+    return 0;
 }
 
 // The resource section: directories (breadth first), data entries, name texts, data.
@@ -189,6 +183,10 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
     const std::size_t n = sections.size();
     const DWORD fileAlign = image.FileAlignment();
     const DWORD sectAlign = image.SectionAlignment();
+    if (in.empty()) { // read for its resources only
+        error = FormatPeMessage(IDS_PE_TOO_SHORT);
+        return false;
+    }
     if (n == 0 || image.DataDirectoryCount() < 3) {
         error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
         return false;
@@ -335,7 +333,7 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
 
 std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path, bool deleteExisting,
                                                         std::string& error) {
-    auto image = CPeImage::FromFile(path, error);
+    auto image = CPeImage::FromFile(path, error, CPeImage::Extent::Whole);
     if (!image) return nullptr;
     std::unique_ptr<CResourceUpdate> update(new CResourceUpdate);
     update->m_path = path;

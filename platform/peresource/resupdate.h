@@ -26,8 +26,8 @@ struct ResKeyLess {
 };
 using ResourceSet = std::map<ResKey, std::vector<std::uint8_t>, ResKeyLess>;
 
-// Builds the bytes of `image` with its resources replaced by `resources`. False with `error` when the
-// module cannot take the new section; `signatureDropped` tells whether a signature was removed.
+// Builds the bytes of `image` (read whole) with its resources replaced by `resources`. False with `error`
+// when the module cannot take the new section; `signatureDropped` tells whether a signature was removed.
 bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resources,
                               std::vector<std::uint8_t>& out, bool& signatureDropped, std::string& error);
 

@@ -22,22 +22,6 @@ std::u16string TextOf(LPCWSTR p) {
     return s;
 }
 
-const peres::ResTypeEntry* FindType(const peres::CPeImage& image, const peres::ResName& type) {
-    for (const auto& t : image.Types())
-        if (t.type == type) return &t;
-    for (const auto& t : image.Types())
-        if (t.type.Matches(type)) return &t;
-    return nullptr;
-}
-
-const peres::ResNameEntry* FindName(const peres::ResTypeEntry& t, const peres::ResName& name) {
-    for (const auto& n : t.names)
-        if (n.name == name) return &n;
-    for (const auto& n : t.names)
-        if (n.name.Matches(name)) return &n;
-    return nullptr;
-}
-
 LPWSTR ArgOf(const peres::ResName& n) {
     return n.isId ? MAKEINTRESOURCEW(n.id) : const_cast<LPWSTR>(n.text.c_str());
 }
@@ -88,7 +72,7 @@ BOOL EnumResourceTypesW(HPEMODULE module, ENUMRESTYPEPROCW proc, LONG_PTR param)
 
 BOOL EnumResourceNamesW(HPEMODULE module, LPCWSTR type, ENUMRESNAMEPROCW proc, LONG_PTR param) {
     if (!module || !proc) return FALSE;
-    const auto* t = FindType(*module->image, ResNameFromArg(type));
+    const auto* t = module->image->FindType(ResNameFromArg(type));
     if (!t || t->names.empty()) return FALSE;
     for (const auto& n : t->names)
         if (!proc(module, type, ArgOf(n.name), param)) return FALSE;
@@ -98,8 +82,8 @@ BOOL EnumResourceNamesW(HPEMODULE module, LPCWSTR type, ENUMRESNAMEPROCW proc, L
 BOOL EnumResourceLanguagesW(HPEMODULE module, LPCWSTR type, LPCWSTR name, ENUMRESLANGPROCW proc,
                             LONG_PTR param) {
     if (!module || !proc) return FALSE;
-    const auto* t = FindType(*module->image, ResNameFromArg(type));
-    const auto* n = t ? FindName(*t, ResNameFromArg(name)) : nullptr;
+    const auto* t = module->image->FindType(ResNameFromArg(type));
+    const auto* n = t ? peres::CPeImage::FindName(*t, ResNameFromArg(name)) : nullptr;
     if (!n || n->languages.empty()) return FALSE;
     for (const auto& l : n->languages)
         if (!proc(module, type, name, l.language, param)) return FALSE;
@@ -123,7 +107,7 @@ DWORD SizeofResource(HPEMODULE module, HPERSRC res) {
 
 const void* LoadResource(HPEMODULE module, HPERSRC res) {
     if (!module || !res || !res->dataValid) return nullptr;
-    return module->image->Bytes().data() + res->fileOffset;
+    return module->image->Data(*res).data();
 }
 
 HPEUPDATE BeginUpdateResourceW(const std::string& path, BOOL deleteExisting) {

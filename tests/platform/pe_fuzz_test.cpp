@@ -1,6 +1,7 @@
 // Damaged modules: thousands of truncated, bit-flipped and pointer-bent copies of the fixture modules
-// are read (every resource's bytes touched) and rebuilt in memory. Each must load cleanly or be refused
-// with a message; under the sanitizers any read past the end or other fault stops the test.
+// are read (every resource's bytes touched) and rebuilt in memory; those rebuilt are also read from a
+// file. Each must load cleanly or be refused with a message, from a file as from its bytes; under the
+// sanitizers any read past the end or other fault stops the test.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,8 +15,18 @@ using namespace peres;
 
 namespace {
 
+// Where damaged modules are written to be read from a file.
+const std::string& DamagedFile() {
+    static const CTempDir dir;
+    static const std::string file = dir.File("damaged.dll");
+    return file;
+}
+
 // Reads everything a caller would read; returns a number so that nothing is optimised away.
 std::uint64_t Exercise(const std::vector<std::uint8_t>& bytes, bool rebuild) {
+    if (rebuild) {
+        EXPECT_EQ(petest::CompareFileRead(bytes, DamagedFile()), "");
+    }
     std::string error;
     auto image = CPeImage::FromBytes(bytes, error);
     if (!image) {

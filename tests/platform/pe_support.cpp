@@ -146,6 +146,32 @@ std::string Describe(const ListedResource& r) {
     return r.type + " " + r.name + " " + std::to_string(r.language) + " size " + std::to_string(r.size);
 }
 
+std::string CompareFileRead(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+    std::string bytesError, fileError;
+    const auto fromBytes = peres::CPeImage::FromBytes(bytes, bytesError);
+    const auto fromFile = peres::CPeImage::FromFile(path, fileError);
+    if (!fromBytes || !fromFile) {
+        if (fromBytes) return "the file is refused: " + fileError;
+        if (fromFile) return "the file is read although the bytes are refused: " + bytesError;
+        if (fileError != path + ": " + bytesError)
+            return "refused for " + fileError + " instead of " + bytesError;
+        return {};
+    }
+    if (ListWithReader(*fromFile) != ListWithReader(*fromBytes)) return "the listings differ";
+    for (const auto& t : fromBytes->Types())
+        for (const auto& n : t.names)
+            for (const auto& l : n.languages) {
+                const peres::ResLanguage* other = fromFile->Find(t.type, n.name, l.language);
+                if (!other || other->dataValid != l.dataValid)
+                    return "a resource differs: " + n.name.ToString();
+                const auto a = fromBytes->Data(l), b = fromFile->Data(*other);
+                if (!std::equal(a.begin(), a.end(), b.begin(), b.end()))
+                    return "the bytes of a resource differ: " + n.name.ToString();
+            }
+    return {};
+}
+
 std::vector<std::string> WineModules() {
     std::vector<std::string> out;
     const std::filesystem::path dir = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";

@@ -45,6 +45,11 @@ std::vector<ListedResource> ListWithWrestool(const std::string& path, bool& ok);
 std::vector<ListedResource> ListWithReader(const peres::CPeImage& image);
 std::string Describe(const ListedResource& r);
 
+// Writes `bytes` to `path` and reads the module back from that file for its resources: it must be the
+// module read from the bytes, with the same refusal or the same resources and data bytes. Returns the
+// first difference, empty when there is none.
+std::string CompareFileRead(const std::vector<std::uint8_t>& bytes, const std::string& path);
+
 // The Windows modules of the installed wine, sorted by name (empty when wine is missing).
 std::vector<std::string> WineModules();
 

@@ -24,9 +24,10 @@ std::string CopyTo(const CTempDir& dir, const std::string& from, const std::stri
     return to;
 }
 
+// The module read whole: the tests look at its bytes.
 std::unique_ptr<CPeImage> Load(const std::string& path) {
     std::string error;
-    auto image = CPeImage::FromFile(path, error);
+    auto image = CPeImage::FromFile(path, error, CPeImage::Extent::Whole);
     EXPECT_TRUE(image) << error;
     return image;
 }

@@ -308,6 +308,19 @@ std::vector<BYTE> BodyOf(const CTextPiece& piece) {
     return out.GetBuffer();
 }
 
+// Reads `bytes` into `inArena` while `arena` is in force, and into `onHeap` while no arena is.
+void ReadInArenaAndOnHeap(const std::vector<BYTE>& bytes, CArena& arena, std::optional<CTransPiece>& inArena,
+                          CTransPiece& onHeap) {
+    {
+        const CArenaScope scope(arena);
+        inArena.emplace();
+        CArchive in(bytes);
+        inArena->ReadBody(in);
+    }
+    CArchive in(bytes);
+    onHeap.ReadBody(in);
+}
+
 CTextPiece SymbolPiece() {
     CTextPiece p = Piece("\"Open the file\"", "s.rc", 4, 12);
     p.SetSymbol("IDS_OPEN_THE_FILE");
@@ -373,15 +386,8 @@ TEST(ArenaParts, ATargetStoredAsItsSourceReadsAsOneReadOntoTheHeap) {
                 SCOPED_TRACE(std::string(sourceName) + ", " + changeName + (readFirst ? ", read first" : ""));
                 CArena arena;
                 std::optional<CTransPiece> read;
-                {
-                    const CArenaScope scope(arena);
-                    read.emplace();
-                    CArchive in(bytes);
-                    read->ReadBody(in);
-                }
                 CTransPiece expected;
-                CArchive in(bytes);
-                expected.ReadBody(in);
+                ReadInArenaAndOnHeap(bytes, arena, read, expected);
                 EXPECT_EQ(BodyOf(*read), bytes);
                 if (readFirst) {
                     const CTextPiece& target = std::as_const(*read).GetTarget();
@@ -408,15 +414,8 @@ TEST(ArenaParts, ATargetStoredAsItsSourceCountsReplacesAndIsPutBackAsItWas) {
     const std::vector<BYTE> bytes = BodyWithTargetAsSource(Piece(kLong, "s.rc", 3, 10));
     CArena arena;
     std::optional<CTransPiece> read;
-    {
-        const CArenaScope scope(arena);
-        read.emplace();
-        CArchive in(bytes);
-        read->ReadBody(in);
-    }
     CTransPiece expected;
-    CArchive in(bytes);
-    expected.ReadBody(in);
+    ReadInArenaAndOnHeap(bytes, arena, read, expected);
 
     CWordCountMap counted(TestFiles()), expectedCounts(TestFiles());
     EXPECT_EQ(read->CountWords(counted), expected.CountWords(expectedCounts));

@@ -1,10 +1,8 @@
 // The whole-project operations: their refusals, the update and its word-count report, leverage,
 // reset, quality assurance and pseudo-translation.
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 
 #include "model/logging.h"
 #include "model/pathfuncs.h"
@@ -19,6 +17,7 @@
 #include "resources/stringids.h"
 #include "tests/project/opsfixture.h"
 #include "tests/support/pseudotransrun.h"
+#include "tests/support/temporaryfolder.h"
 
 using namespace projecttest;
 
@@ -293,24 +292,6 @@ TEST_F(ProjectOpsTest, UpdateTakesItsCancelAwayOnceTheNewStoreReplacesTheProject
     EXPECT_FALSE(LogFrom("Update Word Count Report").empty());
 }
 
-// The temporary folder of the process is `folder` while the object stands.
-class CTemporaryFolderScope {
-public:
-    explicit CTemporaryFolderScope(const std::string& folder) {
-        if (const char* old = std::getenv("TMPDIR")) m_saved = old;
-        setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~CTemporaryFolderScope() {
-        if (m_saved)
-            setenv("TMPDIR", m_saved->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-private:
-    std::optional<std::string> m_saved;
-};
-
 // An update keeps its memory of the project's texts in a file of the temporary folder while it runs;
 // however it ends, completed or cancelled while the memory fills or while the versions are compared,
 // the file is gone and nothing else is left there.
@@ -326,7 +307,7 @@ TEST_F(ProjectOpsTest, AnUpdateLeavesNothingInTheTemporaryFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CTempDir temporary;
-        const CTemporaryFolderScope scope(temporary.Path());
+        const CTemporaryFolder scope(temporary.Path());
         CFakeProgress plain;
         CCancelAtStatus cancelling(c.cancelAtStatus);
         app.progress = c.cancelAtStatus ? &cancelling : &plain;

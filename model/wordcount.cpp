@@ -195,7 +195,7 @@ int CountWords(const CTextPiece& piece) {
     return CountWords(nls::Utf16ToUtf8(wide), kSingleByteLanguage);
 }
 
-int CountWords(const std::string& text, LCID language) {
+int CountWords(std::string_view text, LCID language) {
     return CountTextWords(text, language);
 }
 

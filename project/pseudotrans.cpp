@@ -151,6 +151,14 @@ const CPseudoTrans::CEncodedTable& CPseudoTrans::EncodedTableFor(unsigned codePa
             std::string bytes = EncodeVariant(variant, codePage);
             table.variants[key].push_back(bytes.empty() ? std::string(1, static_cast<char>(key)) : bytes);
         }
+        const std::vector<std::string>& variants = table.variants[key];
+        table.counts[key] = static_cast<std::uint8_t>(variants.size());
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            if (variants[i].size() != 1 || i >= CEncodedTable::kMostVariants)
+                table.singleBytes = false;
+            else
+                table.bytes[key][i] = variants[i][0];
+        }
     }
     return m_encoded.emplace(codePage, std::move(table)).first->second;
 }
@@ -190,6 +198,20 @@ std::size_t CPseudoTrans::AccentInto(std::string_view bytes, LCID sourceLanguage
 }
 
 void CPseudoTrans::CAccentRun::AppendAscii(std::string_view bytes, std::string& out) {
+    if (table.singleBytes) {
+        // One byte out for every byte in, written in place.
+        const std::size_t start = out.size();
+        out.resize(start + bytes.size());
+        char* to = out.data() + start;
+        for (const char c : bytes) {
+            const auto key = static_cast<unsigned char>(c);
+            const unsigned count = table.counts[key];
+            *to++ = count == 0   ? c
+                    : count == 1 ? table.bytes[key][0]
+                                 : table.bytes[key][static_cast<unsigned>(random.Next()) % count];
+        }
+        return;
+    }
     const auto& variants = table.variants;
     for (std::size_t i = 0; i < bytes.size();) {
         // The characters without an entry up to the next one that has one, copied together.

@@ -87,6 +87,12 @@ private:
     // a variant).
     struct CEncodedTable {
         std::array<std::vector<std::string>, 128> variants;
+        // When every variant is one byte in the page (as in every single-byte page): the variants of
+        // each key as bytes, and their number (0 for a key without an entry).
+        static constexpr std::size_t kMostVariants = 8;
+        bool singleBytes = true;
+        std::array<std::array<char, kMostVariants>, 128> bytes{};
+        std::array<std::uint8_t, 128> counts{};
     };
     const CEncodedTable& EncodedTableFor(unsigned codePage);
     // The accents of the free parts of one text, from one generator.

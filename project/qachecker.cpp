@@ -16,6 +16,7 @@
 #include "model/textpiece.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
+#include "platform/core/bytescan.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -68,16 +69,18 @@ std::string ShownMark(std::string_view mark) {
 // A set of byte values, each tested in one step.
 class CByteSet {
 public:
-    constexpr explicit CByteSet(std::string_view bytes) {
+    constexpr explicit CByteSet(std::string_view bytes) : m_bytes(bytes) {
         for (const char c : bytes)
             m_bits[Byte(c) / kWordBits] |= Bit(c);
     }
     constexpr bool Holds(char c) const { return (m_bits[Byte(c) / kWordBits] & Bit(c)) != 0; }
+    constexpr std::string_view Bytes() const { return m_bytes; }
 
 private:
     static constexpr unsigned kWordBits = 64;
     static constexpr unsigned Byte(char c) { return static_cast<unsigned char>(c); }
     static constexpr std::uint64_t Bit(char c) { return std::uint64_t(1) << (Byte(c) % kWordBits); }
+    std::string_view m_bytes;
     std::uint64_t m_bits[256 / kWordBits] = {};
 };
 
@@ -104,9 +107,7 @@ public:
                 ++from;
             return from;
         }
-        while (from < m_text.size() && !set.Holds(m_text[from]))
-            ++from;
-        return from;
+        return FindFirstByteOf(m_text, from, set.Bytes());
     }
 
 private:
@@ -317,11 +318,11 @@ CFontSpec CQAChecker::LanguageFont(const CLanguageList& languages, LCID language
 void CQAChecker::CheckText(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                            const CTextPiece* target) {
     const std::string_view original = source.GetSymbolOrText();
-    if (doubleSpaces && !noSourceErrors && original.find("  ") != std::string_view::npos)
+    if (doubleSpaces && !noSourceErrors && ContainsBytePair(original, ' '))
         Finding(LoadResString(IDS_QA_DOUBLE_SPACES_ORIGINAL), suffix, key, source.GetLanguage());
     if (sourceOnly || !target) return;
     const std::string_view translated = target->GetSymbolOrText();
-    if (doubleSpaces && translated.find("  ") != std::string_view::npos)
+    if (doubleSpaces && ContainsBytePair(translated, ' '))
         Finding(LoadResString(IDS_QA_DOUBLE_SPACES_TRANSLATED), suffix, key, target->GetLanguage());
     CheckSpaces(key, suffix, source, *target);
     CheckEmptyAndSame(key, suffix, source, *target);

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 #include "model/languagelist.h"
 #include "model/logging.h"
@@ -317,19 +318,26 @@ void CFindReplacePane::AddTable(COutputTable&& table) {
 }
 
 CFindReplacePane::~CFindReplacePane() {
-    ForgetKeptKeys();
+    DetachKeptKeys();
 }
 
-void CFindReplacePane::ForgetKeptKeys() {
+void CFindReplacePane::DetachKeptKeys() {
     for (int row = m_keptFirstRow; row < m_keptFirstRow + m_keptRows; ++row)
         SetRowData(row, nullptr);
-    m_keptKeys = {};
 }
 
 void CFindReplacePane::Clear() {
-    ForgetKeptKeys();
+    // The rows lose their keys before they go; the kept texts and keys of a large run (a Replace All
+    // over a big project leaves millions of texts) are freed on a thread of their own, which took the
+    // window a third of a second at the start of the next command.
+    DetachKeptKeys();
     COutputPane::Clear();
-    m_keptCells = {};
+    if (!m_keptCells.empty() || !m_keptKeys.empty())
+        m_released = std::async(std::launch::async, [cells = std::exchange(m_keptCells, {}),
+                                                     keys = std::exchange(m_keptKeys, {})]() mutable {
+            cells.clear();
+            keys.clear();
+        });
     m_keptRows = 0;
     m_keptFirstRow = 0;
     m_statusCurrent = false;
@@ -346,7 +354,12 @@ void CFindReplacePane::RefreshStatus() {
             keys.push_back(key);
             rows.push_back(row);
         }
-    const std::vector<std::string> status = m_statusSource(keys);
+    // The read walks every text of the project (at the end of a run over a big one, for hundreds of
+    // thousands of rows): it runs on the worker thread behind its dialog, which takes the input meanwhile.
+    std::vector<std::string> status;
+    AfxGetAppContext()->RunWorkerPass([&] { status = m_statusSource(keys); }, IDS_UPDATING);
+    // The dialog's coming and going moved the focus: the read that asked for is this one.
+    m_statusCurrent = true;
     bool keptChanged = false;
     for (std::size_t i = 0; i < rows.size() && i < status.size(); ++i) {
         if (status[i].empty()) continue;

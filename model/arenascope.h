@@ -11,18 +11,31 @@
 
 class CArenaScope {
 public:
-    explicit CArenaScope(CArena* arena) noexcept : m_outer(s_current) { s_current = arena; }
+    explicit CArenaScope(CArena* arena) noexcept : m_outer(s_current), m_outerShared(s_lastShared) {
+        s_current = arena;
+        s_lastShared = nullptr;
+    }
     explicit CArenaScope(CArena& arena) noexcept : CArenaScope(&arena) {}
-    ~CArenaScope() { s_current = m_outer; }
+    ~CArenaScope() {
+        s_current = m_outer;
+        s_lastShared = m_outerShared;
+    }
     CArenaScope(const CArenaScope&) = delete;
     CArenaScope& operator=(const CArenaScope&) = delete;
 
     // The arena in force on this thread; null while the heap is.
     static CArena* Current() noexcept { return s_current; }
+    // The part last made in the arena of the innermost scope on this thread for the objects whose parts
+    // read the same to share (see CTransPiece::ReadBody), or null: a scope begins without one and puts
+    // back the one of the scope around it, so that the part is always in the arena in force.
+    static const void* LastSharedPart() noexcept { return s_lastShared; }
+    static void SetLastSharedPart(const void* part) noexcept { s_lastShared = part; }
 
 private:
     static inline thread_local CArena* s_current = nullptr;
+    static inline thread_local const void* s_lastShared = nullptr;
     CArena* m_outer;
+    const void* m_outerShared;
 };
 
 // A T made in the arena in force, as a copy of `contents` when given, or on the heap while none is. One

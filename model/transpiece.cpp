@@ -53,7 +53,7 @@ CTransPiece::CTranslationParts::CTranslationParts(const CTranslationParts& other
 }
 
 void CTransPiece::CTranslationParts::Free(const CNotesPart* part) {
-    if (!part) return;
+    if (!part || part->shared) return;
     const bool inArena = part->inArena;
     if (part->ownTarget) {
         const CParts* parts = static_cast<const CParts*>(part);
@@ -129,10 +129,20 @@ void CTransPiece::CTranslationParts::AssignNotes(const CTranslationParts& other,
 
 bool CTransPiece::CTranslationParts::KeepReadingAsSource(CNotes&& notes, bool hasTarget, bool hasNotes) {
     if (!CArenaScope::Current() || m_part.load(std::memory_order_relaxed)) return false;
+    // The texts of a project were mostly translated by few translators in a few passes: the pieces
+    // stored one after another mostly have the same notes.
+    auto* last = static_cast<CNotesPart*>(const_cast<void*>(CArenaScope::LastSharedPart()));
+    if (last && last->hasTarget == hasTarget && last->hasNotes == hasNotes &&
+        last->notes.timeInPlace == notes.timeInPlace && last->notes.translator == notes.translator) {
+        m_part.store(last, std::memory_order_relaxed);
+        return true;
+    }
     CNotesPart* made = MakePart<CNotesPart>();
     made->notes = std::move(notes);
     made->hasTarget = hasTarget;
     made->hasNotes = hasNotes;
+    made->shared = true;
+    CArenaScope::SetLastSharedPart(made);
     m_part.store(made, std::memory_order_relaxed);
     return true;
 }

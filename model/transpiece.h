@@ -182,6 +182,9 @@ private:
         bool hasNotes : 1 = false;
         bool inArena : 1 = false;
         bool ownTarget : 1 = false; // the part is a CParts
+        // Held by the pieces read one after another whose notes read the same: never changed or ended
+        // by one of them (it is in an arena and holds no rare texts).
+        bool shared : 1 = false;
     };
     struct CParts : CNotesPart {
         CParts() { ownTarget = true; }
@@ -254,8 +257,8 @@ private:
                           const CTransPiece& piece);
         void AssignNotes(const CTranslationParts& other, const CTransPiece& piece);
         // Keeps `notes` (which hold no rare texts) in the arena in force, with a target that reads as
-        // the source when `hasTarget`, or the notes alone; false, keeping nothing, when no arena is in
-        // force or the piece has parts.
+        // the source when `hasTarget`, or the notes alone, sharing the part last kept so when it reads
+        // the same; false, keeping nothing, when no arena is in force or the piece has parts.
         bool KeepReadingAsSource(CNotes&& notes, bool hasTarget, bool hasNotes);
         // Gives a target read as the source a piece of its own (in the arena in force), before the
         // source changes.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -286,11 +287,13 @@ namespace {
 
 // The stored body of a piece whose target is its source in German, as a "source equals target" pass
 // leaves every text of a project.
-std::vector<BYTE> BodyWithTargetAsSource(const CTextPiece& source) {
+std::vector<BYTE> BodyWithTargetAsSource(const CTextPiece& source, const std::string& translator = "Dana",
+                                         std::time_t time = 0) {
     CTransPiece piece(source);
     CTextPiece target = source;
     target.SetLanguage(1031);
-    piece.SetTarget(target, "Dana");
+    piece.SetTarget(target, translator);
+    if (time) piece.SetTime(time);
     CArchive out;
     piece.WriteBody(out);
     return out.GetBuffer();
@@ -474,4 +477,46 @@ TEST(ArenaParts, ATargetStoredAsItsSourceIsMadeOnceForThreadsReadingItAtOnce) {
         EXPECT_EQ(seen[0][std::size_t(i)]->GetText(), kLong);
         EXPECT_EQ(seen[0][std::size_t(i)]->GetLanguage(), 1031);
     }
+}
+
+// Pieces read one after another whose notes read the same (the same translator at the same time) share
+// them in the arena; each still reads, changes and stores as a piece of its own.
+TEST(ArenaParts, PiecesReadWithTheSameNotesChangeEachOnItsOwn) {
+    CTestApp app;
+    constexpr std::time_t kTime = 1767225600;
+    const std::vector<BYTE> bodies[] = {
+        BodyWithTargetAsSource(Piece(kLong, "s.rc", 3, 10), "Dana", kTime),
+        BodyWithTargetAsSource(Piece("\"Open\"", "s.rc", 4, 10), "Dana", kTime),
+        BodyWithTargetAsSource(Piece("\"Close\"", "s.rc", 5, 10), "Dana", kTime),
+        BodyWithTargetAsSource(Piece("\"Save\"", "s.rc", 6, 10), "Eli", kTime),
+        BodyWithTargetAsSource(Piece("\"Quit\"", "s.rc", 7, 10), "Dana", kTime + 1)};
+    CArena arena;
+    std::vector<CTransPiece> pieces(std::size(bodies));
+    {
+        const CArenaScope scope(arena);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            CArchive in(bodies[i]);
+            pieces[i].ReadBody(in);
+        }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(BodyOf(pieces[i]), bodies[i]);
+    pieces[1].SetTranslator("Fay");
+    pieces[1].SetTime(5);
+    pieces[1].SetExtraText("note");
+    pieces[2].Untranslate();
+    EXPECT_EQ(BodyOf(pieces[0]), bodies[0]);
+    EXPECT_EQ(pieces[0].GetTranslator(), "Dana");
+    EXPECT_EQ(pieces[0].GetTime(), kTime);
+    EXPECT_EQ(pieces[0].GetExtraText(), "");
+    EXPECT_EQ(pieces[1].GetTranslator(), "Fay");
+    EXPECT_EQ(pieces[1].GetTime(), 5);
+    EXPECT_EQ(pieces[1].GetExtraText(), "note");
+    EXPECT_EQ(std::as_const(pieces[1]).GetTarget().GetText(), "\"Open\"");
+    EXPECT_FALSE(pieces[2].IsTranslated());
+    EXPECT_EQ(pieces[2].GetTranslator(), "Dana");
+    EXPECT_EQ(pieces[3].GetTranslator(), "Eli");
+    EXPECT_EQ(pieces[4].GetTime(), kTime + 1);
+    for (std::size_t i = 3; i < pieces.size(); ++i)
+        EXPECT_EQ(BodyOf(pieces[i]), bodies[i]);
 }

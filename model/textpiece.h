@@ -68,7 +68,16 @@ public:
     }
     // Note the argument order: both lines, then both offsets.
     void SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
-                     std::uint32_t endOffset);
+                     std::uint32_t endOffset) {
+        // Most spans fit in place on a piece without rare parts: set without a call.
+        const std::uint32_t lines = endLine - startLine;
+        if (!m_rare && (startOffset | endOffset) <= kSpanOffsetMask && lines <= kSpanMaxLines) [[likely]] {
+            m_startLine = startLine;
+            m_spanBits = startOffset | endOffset << kSpanEndShift | lines << kSpanLinesShift;
+            return;
+        }
+        SetSpan(startLine, startOffset, endLine, endOffset);
+    }
     // Takes the token's text and computes the span it covers (line breaks LF, CR LF, lone CR).
     // The language, the character mode and the file key are not touched.
     void SetFromToken(const CTextToken& token);
@@ -138,6 +147,13 @@ public:
     }
     DWORD GetFileKey() const { return m_fileKey; }
     void SetFileKey(DWORD key) { m_fileKey = key; }
+    // The start and the end as numbers that order as places in a file do (the line in the high word,
+    // the offset in the low one).
+    static constexpr std::uint64_t PlaceKey(std::uint32_t line, std::uint32_t offset) {
+        return std::uint64_t{line} << 32 | offset;
+    }
+    std::uint64_t GetStartKey() const { return PlaceKey(GetStartLine(), GetStartOffset()); }
+    std::uint64_t GetEndKey() const { return PlaceKey(GetEndLine(), GetEndOffset()); }
     // The four positions together.
     struct CSpanValues {
         std::uint32_t startLine, startOffset, endLine, endOffset;

@@ -152,6 +152,8 @@ private:
     static constexpr unsigned char kBaseActionless = 1; // one element, and no action of the base parser
     static constexpr unsigned char kHookBaseOnly = 2;   // the reduce hook is the base action
     static constexpr unsigned char kPassesThrough = kBaseActionless | kHookBaseOnly;
+    static constexpr unsigned char kBaseJoins = 4; // no action of the base parser: its elements joined
+    static constexpr unsigned char kJoinsOnly = kBaseJoins | kHookBaseOnly;
     void MarkReduction(int production, unsigned char bit) {
         if (production >= 0 && static_cast<std::size_t>(production) < kProductionSlots)
             m_reductions[static_cast<std::size_t>(production)] |= bit;

@@ -137,6 +137,11 @@ void CTextPiece::Clear() {
     m_fileKey = 0;
 }
 
+void CTextPiece::SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
+                             std::uint32_t endOffset) {
+    SetSpan(startLine, startOffset, endLine, endOffset);
+}
+
 void CTextPiece::SetSpan(std::uint32_t startLine, std::uint32_t startOffset, std::uint32_t endLine,
                          std::uint32_t endOffset) {
     m_startLine = startLine;

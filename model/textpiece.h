@@ -68,16 +68,7 @@ public:
     }
     // Note the argument order: both lines, then both offsets.
     void SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
-                     std::uint32_t endOffset) {
-        // Most spans fit in place on a piece without rare parts: set without a call.
-        const std::uint32_t lines = endLine - startLine;
-        if (!m_rare && (startOffset | endOffset) <= kSpanOffsetMask && lines <= kSpanMaxLines) [[likely]] {
-            m_startLine = startLine;
-            m_spanBits = startOffset | endOffset << kSpanEndShift | lines << kSpanLinesShift;
-            return;
-        }
-        SetSpan(startLine, startOffset, endLine, endOffset);
-    }
+                     std::uint32_t endOffset);
     // Takes the token's text and computes the span it covers (line breaks LF, CR LF, lone CR).
     // The language, the character mode and the file key are not touched.
     void SetFromToken(const CTextToken& token);
@@ -147,13 +138,23 @@ public:
     }
     DWORD GetFileKey() const { return m_fileKey; }
     void SetFileKey(DWORD key) { m_fileKey = key; }
-    // The start and the end as numbers that order as places in a file do (the line in the high word,
-    // the offset in the low one).
+    // A place as a number that orders as places in a file do (the line in the high word, the offset in
+    // the low one); the start and the end of the span as such numbers, read or set together.
+    static constexpr int kPlaceKeyLineShift = 32;
     static constexpr std::uint64_t PlaceKey(std::uint32_t line, std::uint32_t offset) {
-        return std::uint64_t{line} << 32 | offset;
+        return std::uint64_t{line} << kPlaceKeyLineShift | offset;
     }
-    std::uint64_t GetStartKey() const { return PlaceKey(GetStartLine(), GetStartOffset()); }
-    std::uint64_t GetEndKey() const { return PlaceKey(GetEndLine(), GetEndOffset()); }
+    struct CSpanKeys {
+        std::uint64_t start, end;
+    };
+    CSpanKeys GetSpanKeys() const {
+        return {PlaceKey(GetStartLine(), GetStartOffset()), PlaceKey(GetEndLine(), GetEndOffset())};
+    }
+    void SetSpanKeys(const CSpanKeys& keys) {
+        SetPosition(static_cast<std::uint32_t>(keys.start >> kPlaceKeyLineShift),
+                    static_cast<std::uint32_t>(keys.end >> kPlaceKeyLineShift),
+                    static_cast<std::uint32_t>(keys.start), static_cast<std::uint32_t>(keys.end));
+    }
     // The four positions together.
     struct CSpanValues {
         std::uint32_t startLine, startOffset, endLine, endOffset;

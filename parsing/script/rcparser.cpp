@@ -600,27 +600,17 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     // together once: a piece starting before the span so far goes in front, one ending after it
     // goes behind.
     CTextPiece& piece = result->piece;
-    std::uint64_t start = piece.GetStartKey(), stop = piece.GetEndKey();
-    const CTextPiece* startPiece = &piece;
-    const CTextPiece* stopPiece = &piece;
+    const CTextPiece::CSpanKeys own = piece.GetSpanKeys();
+    CTextPiece::CSpanKeys span = own;
     if (!m_joinText) {
         // Only the span grows, and the text is left empty.
         for (int i = first + 1; i <= end; ++i) {
-            const CTextPiece& other = m_rhs[i]->piece;
-            if (const std::uint64_t key = other.GetStartKey(); key < start) {
-                start = key;
-                startPiece = &other;
-            }
-            if (const std::uint64_t key = other.GetEndKey(); key > stop) {
-                stop = key;
-                stopPiece = &other;
-            }
+            const CTextPiece::CSpanKeys other = m_rhs[i]->piece.GetSpanKeys();
+            span.start = std::min(span.start, other.start);
+            span.end = std::max(span.end, other.end);
         }
-        const bool widened = startPiece != &piece || stopPiece != &piece;
-        const CTextPiece::CSpanValues span{startPiece->GetStartLine(), startPiece->GetStartOffset(),
-                                           stopPiece->GetEndLine(), stopPiece->GetEndOffset()};
         piece.EmptyText();
-        if (widened) piece.SetPosition(span.startLine, span.endLine, span.startOffset, span.endOffset);
+        if (span.start != own.start || span.end != own.end) piece.SetSpanKeys(span);
         return result;
     }
     m_joinFront.clear();
@@ -638,14 +628,13 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     for (int i = first + 1; i <= end; ++i) {
         if (m_rhs[i] == result) continue; // extending a piece by itself changes nothing
         const CTextPiece& other = m_rhs[i]->piece;
-        if (const std::uint64_t key = other.GetStartKey(); key < start) {
-            start = key;
-            startPiece = &other;
+        const CTextPiece::CSpanKeys keys = other.GetSpanKeys();
+        if (keys.start < span.start) {
+            span.start = keys.start;
             grow(m_joinFront, other);
         }
-        if (const std::uint64_t key = other.GetEndKey(); key > stop) {
-            stop = key;
-            stopPiece = &other;
+        if (keys.end > span.end) {
+            span.end = keys.end;
             grow(m_joinBack, other);
         }
     }
@@ -666,8 +655,7 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
             text += *part;
         piece.SetText(std::move(text));
     }
-    piece.SetPosition(startPiece->GetStartLine(), stopPiece->GetEndLine(), startPiece->GetStartOffset(),
-                      stopPiece->GetEndOffset());
+    piece.SetSpanKeys(span);
     return result;
 }
 

@@ -294,18 +294,10 @@ DWORD CRCParser::GetCurrentFileKey() {
     return static_cast<DWORD>(input.fileKey);
 }
 
-CRCElement* CRCParser::NewElement() {
-    CRCElement* element;
-    if (!m_free.empty()) {
-        element = m_free.back();
-        m_free.pop_back();
-        element->released = false;
-    } else {
-        m_elements.emplace_back();
-        element = &m_elements.back();
-    }
-    element->piece.SetLanguage(m_language);
-    return element;
+CRCElement* CRCParser::MakeElement() {
+    CRCElement& element = m_elements.emplace_back();
+    element.piece.SetLanguage(m_language);
+    return &element;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "model/textpiece.h"
 #include "model/textunicode.h"
 #include "platform/core/asciicase.h"
+#include "platform/core/bytescan.h"
 #include "platform/core/filetable.h"
 #include "platform/nls/nls.h"
 
@@ -109,14 +111,25 @@ constexpr std::array<ByteKind, 256> MakeByteKinds() {
 }
 constexpr std::array<ByteKind, 256> kByteKinds = MakeByteKinds();
 
-// The words of a text of a single-byte language in one walk without branches, while it holds no quote
-// and no escape: the runs of bytes between separators, as CountSingleByteWords counts them for such a
-// text. -1 when it holds a quote or a backslash.
+// The words of a text of a single-byte language while it holds no quote and no escape: the runs of
+// bytes between separators, as CountSingleByteWords counts them for such a text, eight bytes at a step
+// without a branch per byte. -1 when it holds a quote or a backslash.
 int CountPlainWords(std::string_view text) {
+    constexpr unsigned kTopByteShift = 56; // moves the last byte's mark onto the first byte's
     int count = 0;
-    unsigned previousLetter = 0, quotesOrEscapes = 0;
-    for (const char c : text) {
-        const ByteKind kind = kByteKinds[static_cast<unsigned char>(c)];
+    std::uint64_t letterBefore = 0; // the mark of the byte before the step, on the step's first byte
+    std::size_t i = 0;
+    for (; i + bytescan::kStep <= text.size(); i += bytescan::kStep) {
+        const std::uint64_t word = bytescan::Load(text.data() + i);
+        if (bytescan::EqualToAny(word, "\"\\") != 0) return -1;
+        const std::uint64_t letters = ~bytescan::EqualToAny(word, kSeparators) & bytescan::kHighBits;
+        const std::uint64_t before = (letters << bytescan::kByteBits) | letterBefore;
+        count += bytescan::CountMarks(letters & ~before);
+        letterBefore = letters >> kTopByteShift;
+    }
+    unsigned previousLetter = letterBefore != 0, quotesOrEscapes = 0;
+    for (; i < text.size(); ++i) {
+        const ByteKind kind = kByteKinds[static_cast<unsigned char>(text[i])];
         const unsigned letter = kind == ByteKind::Letter;
         quotesOrEscapes |= unsigned(kind == ByteKind::QuoteOrEscape);
         count += int(letter & ~previousLetter);
@@ -195,7 +208,7 @@ int CountWords(const CTextPiece& piece) {
     return CountWords(nls::Utf16ToUtf8(wide), kSingleByteLanguage);
 }
 
-int CountWords(const std::string& text, LCID language) {
+int CountWords(std::string_view text, LCID language) {
     return CountTextWords(text, language);
 }
 

@@ -3,6 +3,7 @@
 // translated pieces fill.
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/win32types.h"
@@ -11,7 +12,7 @@ class CFileTable;
 class CTextPiece;
 
 // Words of the text; texts in Chinese, Japanese and Korean count characters.
-int CountWords(const std::string& text, LCID language);
+int CountWords(std::string_view text, LCID language);
 // Words of a piece's text. A text kept in another code page than its language's is counted by its
 // characters: one that holds Chinese, Japanese or Korean characters as a text of the language of a
 // double-byte page that holds it, any other as a text of a single-byte language.

@@ -166,7 +166,7 @@ bool CLeverageMemory::Leverage(const CRunContext& run, CCodePageString& text, in
     // looked up as it stands.
     std::string_view formText = quoted ? bytes.substr(1, bytes.size() - 2) : bytes;
     CCodePageString form;
-    if (bytes.find_first_of("&\\") != std::string_view::npos) {
+    if (bytes.find('&') != std::string_view::npos || bytes.find('\\') != std::string_view::npos) {
         CCodePageString work(text.GetText(), static_cast<int>(m_sourceLcid));
         std::string marker;
         position = StripHotkey(work, marker);

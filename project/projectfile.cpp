@@ -17,10 +17,12 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -359,7 +361,7 @@ void WriteFiles(Database& db, CFileTable& files, CResourceStore& store, const st
     }
 }
 
-void WriteProject(Database& db, const CFileTable& files, CProject& project) {
+void WriteProject(Database& db, CProject& project) {
     Statement meta(db, "INSERT INTO meta(key, value) VALUES(?, ?)");
     meta.BindText(1, "program").BindText(2, "Tramvik").Run();
 
@@ -385,16 +387,28 @@ void WriteProject(Database& db, const CFileTable& files, CProject& project) {
         const auto& [kind, number, side] = key;
         dataRow.Bind(1, kind).Bind(2, number).Bind(3, side).BindBlob(4, bytes.data(), bytes.size()).Run();
     }
+}
 
-    Statement source(db, "INSERT INTO leverage_sources(ord, name, kind, memory) VALUES(?, ?, ?, ?)");
-    int order = 0;
-    for (const LeverageSourceEntry& entry : project.GetLeverageSources().entries) {
-        source.Bind(1, order++).BindBlob(2, entry.name).Bind(3, entry.kind);
-        // The memory in the bytes of a leverage memory file; none yet: NULL.
+// Each leverage source's memory in the bytes of a leverage memory file, in the order of the list; none
+// for a source without a memory yet.
+using MemoryBytes = std::vector<std::optional<std::string>>;
+
+MemoryBytes FormatMemories(const CLeverageSourceList& sources, const CFileTable& files) {
+    MemoryBytes formatted;
+    for (const LeverageSourceEntry& entry : sources.entries) {
         const auto* memory = dynamic_cast<const CLeverageMemory*>(entry.memory.get());
-        const std::string bytes = memory ? memory->GetFileBytes(files) : std::string();
-        if (memory)
-            source.BindBlob(4, bytes);
+        formatted.push_back(memory ? std::optional(memory->GetFileBytes(files)) : std::nullopt);
+    }
+    return formatted;
+}
+
+void WriteLeverageSources(Database& db, const CLeverageSourceList& sources, const MemoryBytes& memories) {
+    Statement source(db, "INSERT INTO leverage_sources(ord, name, kind, memory) VALUES(?, ?, ?, ?)");
+    for (std::size_t order = 0; order < sources.entries.size(); ++order) {
+        const LeverageSourceEntry& entry = sources.entries[order];
+        source.Bind(1, std::int64_t(order)).BindBlob(2, entry.name).Bind(3, entry.kind);
+        if (memories[order])
+            source.BindBlob(4, *memories[order]);
         else
             source.BindNull(4);
         source.Run();
@@ -502,9 +516,24 @@ void WriteDatabase(const CRunContext& run, const std::string& temp, CProject& pr
     db.Exec(kSchema);
     BeginStep(run, CProjectFile::StepWrite);
     std::set<DWORD> references;
-    WriteProject(db, run.Files(), project);
-    const int format =
-        CProjectFile::FormatForRevision(WriteResources(run, db, project.GetStore(), references));
+    WriteProject(db, project);
+    // A memory of many units takes as long to format as the resources of a small project take to
+    // write: it is formatted on another thread meanwhile. The window turns while the save waits for it,
+    // also when the resources' write stopped.
+    const CLeverageSourceList& sources = project.GetLeverageSources();
+    std::future<MemoryBytes> memories = std::async(
+        std::launch::async, [&sources, &files = run.Files()] { return FormatMemories(sources, files); });
+    CPassProgress waiting(run.App(), 0);
+    int revision = 0;
+    try {
+        revision = WriteResources(run, db, project.GetStore(), references);
+    } catch (...) {
+        waiting.TurnUntilReady(memories);
+        throw;
+    }
+    waiting.TurnUntilReady(memories);
+    WriteLeverageSources(db, sources, memories.get());
+    const int format = CProjectFile::FormatForRevision(revision);
     WriteFiles(db, run.Files(), project.GetStore(), references);
     WriteFormat(db, format);
     BeginStep(run, CProjectFile::StepCommit);
@@ -928,6 +957,10 @@ void GiveSourceData(CResourceStore& store, const std::map<DataKey, Bytes>& data)
         }
 }
 
+// How many resources the save's flag update clears between two looks at the clock (a look costs as much
+// as the clear of a resource whose flags are up to date).
+constexpr std::size_t kClearsPerTurn = 64;
+
 // The modified flags of resources and of their items (menu parts, accelerator entries, strings of user
 // and version resources), cleared before a save writes the bodies and set again when it fails.
 class ModifiedFlags : private CItemMarkVisitor {
@@ -1186,9 +1219,15 @@ bool CProjectFile::Save(const CRunContext& run, CProject& project, const std::st
     // What the save clears once it succeeded: the bodies are written as they will be then.
     ModifiedFlags modified;
     const auto lists = ListsOf(project.GetStore());
+    // The flags of every resource are brought up to date first: after a pass over the whole project that
+    // is a walk of its own, between whose steps the window turns.
+    CPassProgress turning(run.App(), 0);
+    std::size_t cleared = 0;
     for (const auto& [name, list] : lists)
-        for (CResourceObject* r : *list)
+        for (CResourceObject* r : *list) {
             modified.Clear(*r);
+            if (++cleared % kClearsPerTurn == 0) turning.Turn();
+        }
     std::string temp;
     bool renamed = false;
     try {

@@ -20,14 +20,14 @@ bool IsOneOf(char c, const char* set) {
     return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
-std::size_t SkipWhile(const std::string& text, std::size_t at, bool (*test)(char)) {
+std::size_t SkipWhile(std::string_view text, std::size_t at, bool (*test)(char)) {
     while (at < text.size() && test(text[at]))
         ++at;
     return at;
 }
 
 // The end of the escape sequence that starts with the backslash at `at`.
-std::size_t EscapeEnd(const std::string& text, std::size_t at) {
+std::size_t EscapeEnd(std::string_view text, std::size_t at) {
     const std::size_t next = at + 1;
     if (next >= text.size()) return next;
     if (text[next] == 'x' || text[next] == 'X') return SkipWhile(text, next + 1, IsHexDigit);
@@ -42,7 +42,7 @@ std::size_t EscapeEnd(const std::string& text, std::size_t at) {
 
 // The end of a printf directive starting with the '%' at `at`, or `at` when none starts there:
 // flags, width, precision, size prefix and conversion letter.
-std::size_t PrintfEnd(const std::string& text, std::size_t at) {
+std::size_t PrintfEnd(std::string_view text, std::size_t at) {
     std::size_t i = at + 1;
     auto has = [&](const char* set) { return i < text.size() && IsOneOf(text[i], set); };
     while (has("-+ #0"))
@@ -68,19 +68,19 @@ std::size_t PrintfEnd(const std::string& text, std::size_t at) {
 }
 
 // The end of a FormatMessage insert ("%1", "%12!-10s!") starting with the '%' at `at`, or `at`.
-std::size_t InsertEnd(const std::string& text, std::size_t at) {
+std::size_t InsertEnd(std::string_view text, std::size_t at) {
     std::size_t i = at + 1;
     if (i >= text.size() || text[i] < '1' || text[i] > '9') return at;
     i = SkipWhile(text, i, IsDigit);
     if (i < text.size() && text[i] == '!') {
         const std::size_t close = text.find('!', i + 1);
-        if (close != std::string::npos) return close + 1;
+        if (close != std::string_view::npos) return close + 1;
     }
     return i;
 }
 
 // The end of the format directive that starts with the '%' at `at`, or `at` when it starts none.
-std::size_t FormatEnd(const std::string& text, std::size_t at) {
+std::size_t FormatEnd(std::string_view text, std::size_t at) {
     if (at + 1 >= text.size()) return at;
     const char next = text[at + 1];
     if (IsOneOf(next, "%0.!ntrb")) return at + 2; // "%%" and FormatMessage's own
@@ -94,12 +94,22 @@ std::size_t FormatEnd(const std::string& text, std::size_t at) {
     return PrintfEnd(text, at);
 }
 
+bool IsSpanStart(char c) {
+    return c == '\\' || c == '"' || c == '&' || c == '%';
+}
+
 } // namespace
 
-std::vector<CKeptSpan> FindKeptSpans(const std::string& text, unsigned codePage) {
+std::vector<CKeptSpan> FindKeptSpans(std::string_view text, unsigned codePage) {
     std::vector<CKeptSpan> spans;
     const bool doubleByte = nls::IsDbcsCodePage(codePage);
     for (std::size_t i = 0; i < text.size();) {
+        // In a single-byte page only a backslash, a quote, an ampersand or a percent sign starts a span.
+        if (!doubleByte) {
+            while (i < text.size() && !IsSpanStart(text[i]))
+                ++i;
+            if (i == text.size()) break;
+        }
         const char c = text[i];
         if (doubleByte && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(c)) && i + 1 < text.size()) {
             i += 2;

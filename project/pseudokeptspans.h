@@ -6,6 +6,7 @@
 // compiling.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CKeptSpan {
@@ -15,4 +16,4 @@ struct CKeptSpan {
 
 // The kept spans of `text`, written in `codePage`, in text order. In a double-byte code page a trail
 // byte is never taken for the start of a span (0x5C, the backslash, is a trail byte in Shift-JIS).
-std::vector<CKeptSpan> FindKeptSpans(const std::string& text, unsigned codePage);
+std::vector<CKeptSpan> FindKeptSpans(std::string_view text, unsigned codePage);

@@ -94,14 +94,14 @@ std::string EncodeVariant(unsigned char variant, unsigned codePage) {
     return bytes;
 }
 
-std::uint32_t SignedByteSum(const std::string& text) {
+std::uint32_t SignedByteSum(std::string_view text) {
     std::int32_t sum = 0;
     for (char c : text)
         sum += static_cast<signed char>(c);
     return static_cast<std::uint32_t>(sum);
 }
 
-bool IsAscii(const std::string& text) {
+bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
@@ -129,9 +129,12 @@ void CPseudoTrans::SetFromDialog(const CPseudoTransChoices& choices) {
 }
 
 int CPseudoTrans::GetIdNumber(const std::string& name) {
+    if (m_lastFileNumber != 0 && name == m_lastFileName) return m_lastFileNumber;
     const auto [it, added] =
         m_fileNumbers.emplace(AsciiUpper(name), static_cast<int>(m_fileNumbers.size()) + 1);
     (void)added;
+    m_lastFileName = name;
+    m_lastFileNumber = it->second;
     return it->second;
 }
 
@@ -148,6 +151,14 @@ const CPseudoTrans::CEncodedTable& CPseudoTrans::EncodedTableFor(unsigned codePa
             std::string bytes = EncodeVariant(variant, codePage);
             table.variants[key].push_back(bytes.empty() ? std::string(1, static_cast<char>(key)) : bytes);
         }
+        const std::vector<std::string>& variants = table.variants[key];
+        table.counts[key] = static_cast<std::uint8_t>(variants.size());
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            if (variants[i].size() != 1 || i >= CEncodedTable::kMostVariants)
+                table.singleBytes = false;
+            else
+                table.bytes[key][i] = variants[i][0];
+        }
     }
     return m_encoded.emplace(codePage, std::move(table)).first->second;
 }
@@ -157,47 +168,76 @@ std::string CPseudoTrans::AddAccents(const CCodePageString& text, LCID targetLan
 }
 
 CPseudoTrans::CAccented CPseudoTrans::Accented(const CCodePageString& text, LCID targetLanguage) {
-    const std::string& bytes = text.GetText();
-    const unsigned sourcePage = CodePageOf(text.GetLanguage());
-    CAccentRun run{EncodedTableFor(CodePageOf(targetLanguage)), CodePageOf(targetLanguage), sourcePage,
-                   CAccentRandom(SignedByteSum(bytes))};
     CAccented result;
-    result.text.reserve(bytes.size() + bytes.size() / 2);
-    std::size_t at = 0;
-    for (const CKeptSpan& span : FindKeptSpans(bytes, sourcePage)) {
-        run.Append(bytes.substr(at, span.begin - at), result.text);
-        // Digits after a kept span that ends the text would become part of it ("\x41", "%1"), or
-        // follow a line break: the filler goes in front of it.
-        result.fillerAt = span.end == bytes.size() ? result.text.size() : std::string::npos;
-        result.text.append(bytes, span.begin, span.end - span.begin);
-        at = span.end;
-    }
-    if (at < bytes.size()) {
-        run.Append(bytes.substr(at), result.text);
-        result.fillerAt = std::string::npos;
-    }
-    if (result.fillerAt == std::string::npos) result.fillerAt = result.text.size();
+    result.fillerAt = AccentInto(text.GetText().view(), text.GetLanguage(), targetLanguage, result.text);
     return result;
 }
 
-void CPseudoTrans::CAccentRun::Append(const std::string& bytes, std::string& out) {
+std::size_t CPseudoTrans::AccentInto(std::string_view bytes, LCID sourceLanguage, LCID targetLanguage,
+                                     std::string& out) {
+    const unsigned sourcePage = CodePageOf(sourceLanguage);
+    const unsigned targetPage = CodePageOf(targetLanguage);
+    CAccentRun run{EncodedTableFor(targetPage), targetPage, sourcePage, CAccentRandom(SignedByteSum(bytes))};
+    out.clear();
+    out.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t fillerAt = std::string::npos;
+    std::size_t at = 0;
+    for (const CKeptSpan& span : FindKeptSpans(bytes, sourcePage)) {
+        run.Append(bytes.substr(at, span.begin - at), out);
+        // Digits after a kept span that ends the text would become part of it ("\x41", "%1"), or
+        // follow a line break: the filler goes in front of it.
+        fillerAt = span.end == bytes.size() ? out.size() : std::string::npos;
+        out.append(bytes, span.begin, span.end - span.begin);
+        at = span.end;
+    }
+    if (at < bytes.size()) {
+        run.Append(bytes.substr(at), out);
+        fillerAt = std::string::npos;
+    }
+    return fillerAt == std::string::npos ? out.size() : fillerAt;
+}
+
+void CPseudoTrans::CAccentRun::AppendAscii(std::string_view bytes, std::string& out) {
+    if (table.singleBytes) {
+        // One byte out for every byte in, written in place.
+        const std::size_t start = out.size();
+        out.resize(start + bytes.size());
+        char* to = out.data() + start;
+        for (const char c : bytes) {
+            const auto key = static_cast<unsigned char>(c);
+            const unsigned count = table.counts[key];
+            *to++ = count == 0   ? c
+                    : count == 1 ? table.bytes[key][0]
+                                 : table.bytes[key][static_cast<unsigned>(random.Next()) % count];
+        }
+        return;
+    }
+    const auto& variants = table.variants;
+    for (std::size_t i = 0; i < bytes.size();) {
+        // The characters without an entry up to the next one that has one, copied together.
+        std::size_t plainEnd = i;
+        while (plainEnd < bytes.size() && variants[static_cast<unsigned char>(bytes[plainEnd])].empty())
+            ++plainEnd;
+        out.append(bytes, i, plainEnd - i);
+        if (plainEnd == bytes.size()) return;
+        const auto& choices = variants[static_cast<unsigned char>(bytes[plainEnd])];
+        out += choices.size() == 1 ? choices.front()
+                                   : choices[static_cast<std::size_t>(random.Next()) % choices.size()];
+        i = plainEnd + 1;
+    }
+}
+
+void CPseudoTrans::CAccentRun::Append(std::string_view bytes, std::string& out) {
     if (bytes.empty()) return;
+    if (IsAscii(bytes)) {
+        AppendAscii(bytes, out);
+        return;
+    }
     auto choose = [&](unsigned key) -> const std::string& {
         const auto& variants = table.variants[key];
         if (variants.size() == 1) return variants.front();
         return variants[static_cast<std::size_t>(random.Next()) % variants.size()];
     };
-    // A text of ASCII characters reads the same in every ANSI code page.
-    if (IsAscii(bytes)) {
-        for (char c : bytes) {
-            const auto key = static_cast<unsigned char>(c);
-            if (table.variants[key].empty())
-                out += c;
-            else
-                out += choose(key);
-        }
-        return;
-    }
     std::u16string wide;
     if (!nls::MultiByteToWideChar(sourcePage, 0, bytes, wide)) wide.assign(bytes.begin(), bytes.end());
     std::u16string plain; // characters without an entry, written together
@@ -242,7 +282,7 @@ void CPseudoTrans::Translate(CCodePageString& text) {
 
 void CPseudoTrans::Translate(CCodePageString& text, bool withLineNumber) {
     if (text.IsEmpty()) return;
-    std::string body = text.GetText();
+    std::string_view body = text.GetText().view();
     const bool quoted = body.front() == '"' && body.back() == '"';
     if (quoted) {
         if (body.size() <= 2) return;
@@ -252,24 +292,28 @@ void CPseudoTrans::Translate(CCodePageString& text, bool withLineNumber) {
     const unsigned targetPage = CodePageOf(target);
     const std::string before = Affix(prefix, withLineNumber, targetPage);
     const std::string after = Affix(suffix, withLineNumber, targetPage);
-    const CAccented accented = Accented(CCodePageString(body, text.GetLanguage()), target);
+    const std::size_t split = AccentInto(body, text.GetLanguage(), target, m_accented);
 
     // Filler digits, the newest in front, until the text has grown by the expansion.
     const std::uint64_t inputLength = body.size();
     const std::uint64_t limit = 100u + static_cast<std::uint64_t>(std::clamp(expansion, 0, kMaxExpansion));
-    const std::uint64_t fixedLength = before.size() + accented.text.size() + after.size();
+    const std::uint64_t fixedLength = before.size() + m_accented.size() + after.size();
     std::uint64_t digits = 0;
     while ((fixedLength + digits) * 100u / inputLength < limit)
         ++digits;
-    std::string filler(digits, '0');
-    for (std::uint64_t j = 0; j < digits; ++j)
-        filler[j] = static_cast<char>('0' + (digits - 1 - j) % 10);
 
-    const std::size_t split = accented.fillerAt;
-    std::string result =
-        before + accented.text.substr(0, split) + filler + accented.text.substr(split) + after;
-    if (quoted) result = '"' + result + '"';
+    std::string& result = m_result;
+    result.clear();
+    result.reserve(fixedLength + digits + 2);
+    if (quoted) result += '"';
+    result += before;
+    result.append(m_accented, 0, split);
+    for (std::uint64_t j = 0; j < digits; ++j)
+        result += static_cast<char>('0' + (digits - 1 - j) % 10);
+    result.append(m_accented, split);
+    result += after;
+    if (quoted) result += '"';
     wordTotal += CountWords(body, kWordCountLanguage);
-    text.SetText(std::move(result));
+    text.SetText(result);
     text.SetLanguage(target);
 }

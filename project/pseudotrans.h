@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -86,6 +87,12 @@ private:
     // a variant).
     struct CEncodedTable {
         std::array<std::vector<std::string>, 128> variants;
+        // When every variant is one byte in the page (as in every single-byte page): the variants of
+        // each key as bytes, and their number (0 for a key without an entry).
+        static constexpr std::size_t kMostVariants = 8;
+        bool singleBytes = true;
+        std::array<std::array<char, kMostVariants>, 128> bytes{};
+        std::array<std::uint8_t, 128> counts{};
     };
     const CEncodedTable& EncodedTableFor(unsigned codePage);
     // The accents of the free parts of one text, from one generator.
@@ -94,18 +101,29 @@ private:
         unsigned targetPage, sourcePage;
         CAccentRandom random;
         // Appends the accented form of `bytes` (free text, whole characters) to `out`.
-        void Append(const std::string& bytes, std::string& out);
+        void Append(std::string_view bytes, std::string& out);
+        // The same for a text of ASCII characters, which reads the same in every ANSI code page.
+        void AppendAscii(std::string_view bytes, std::string& out);
     };
     struct CAccented {
         std::string text;
         std::size_t fillerAt = std::string::npos; // where filler digits may go
     };
     CAccented Accented(const CCodePageString& text, LCID targetLanguage);
+    // Writes the accented form of `bytes` (in `sourceLanguage`) to `out`, which it empties first;
+    // returns where filler digits may go.
+    std::size_t AccentInto(std::string_view bytes, LCID sourceLanguage, LCID targetLanguage,
+                           std::string& out);
     // The marker of one side, in `codePage`.
     std::string Affix(const CPseudoAffix& affix, bool withLineNumber, unsigned codePage) const;
     // The language the result is written in.
     LCID TargetLanguage(const CCodePageString& text) const;
 
     std::map<std::string, int> m_fileNumbers;
+    // The name GetIdNumber was last given and its number: the texts of a file come one after another.
+    std::string m_lastFileName;
+    int m_lastFileNumber = 0;
     std::unordered_map<unsigned, CEncodedTable> m_encoded;
+    // The buffers of one text's translation, kept for the next text.
+    std::string m_accented, m_result;
 };

@@ -16,6 +16,7 @@
 #include "model/textpiece.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
+#include "platform/core/bytescan.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -24,10 +25,12 @@ namespace {
 constexpr const char* kFallbackFace = "MS Sans Serif";
 constexpr int kNormalWeight = 400;
 
-// Marks or variables with their counts, in the order of their first occurrence.
+// Marks or variables with their counts, in the order of their first occurrence, in a vector the caller
+// keeps (emptied first). A hexadecimal escape ("\\x4a") is the same mark in either case.
 class CCountTable {
 public:
-    void Add(const std::string& mark) {
+    explicit CCountTable(CQAChecker::CMarkCounts& entries) : m_entries(entries) { m_entries.clear(); }
+    void Add(std::string_view mark) {
         auto it = Find(mark);
         if (it == m_entries.end())
             m_entries.emplace_back(mark, 1);
@@ -35,35 +38,49 @@ public:
             ++it->second;
     }
     // Takes one occurrence off; false when the table does not hold the mark.
-    bool Take(const std::string& mark) {
+    bool Take(std::string_view mark) {
         auto it = Find(mark);
         if (it == m_entries.end()) return false;
         if (--it->second == 0) m_entries.erase(it);
         return true;
     }
-    const std::vector<std::pair<std::string, int>>& Entries() const { return m_entries; }
+    const CQAChecker::CMarkCounts& Entries() const { return m_entries; }
 
 private:
-    std::vector<std::pair<std::string, int>>::iterator Find(const std::string& mark) {
-        return std::find_if(m_entries.begin(), m_entries.end(),
-                            [&](const auto& e) { return e.first == mark; });
+    static bool IsHexMark(std::string_view mark) {
+        return mark.size() >= 2 && mark[0] == '\\' && (mark[1] == 'x' || mark[1] == 'X');
     }
-    std::vector<std::pair<std::string, int>> m_entries;
+    static bool SameMark(std::string_view a, std::string_view b) {
+        return IsHexMark(a) ? EqualsNoCaseAscii(a, b) : a == b;
+    }
+    CQAChecker::CMarkCounts::iterator Find(std::string_view mark) {
+        return std::find_if(m_entries.begin(), m_entries.end(),
+                            [&](const auto& e) { return SameMark(e.first, mark); });
+    }
+    CQAChecker::CMarkCounts& m_entries;
 };
+
+// A mark as a finding shows it: a hexadecimal escape in capitals.
+std::string ShownMark(std::string_view mark) {
+    const bool hex = mark.size() >= 2 && mark[0] == '\\' && (mark[1] == 'x' || mark[1] == 'X');
+    return hex ? AsciiUpper(mark) : std::string(mark);
+}
 
 // A set of byte values, each tested in one step.
 class CByteSet {
 public:
-    constexpr explicit CByteSet(std::string_view bytes) {
+    constexpr explicit CByteSet(std::string_view bytes) : m_bytes(bytes) {
         for (const char c : bytes)
             m_bits[Byte(c) / kWordBits] |= Bit(c);
     }
     constexpr bool Holds(char c) const { return (m_bits[Byte(c) / kWordBits] & Bit(c)) != 0; }
+    constexpr std::string_view Bytes() const { return m_bytes; }
 
 private:
     static constexpr unsigned kWordBits = 64;
     static constexpr unsigned Byte(char c) { return static_cast<unsigned char>(c); }
     static constexpr std::uint64_t Bit(char c) { return std::uint64_t(1) << (Byte(c) % kWordBits); }
+    std::string_view m_bytes;
     std::uint64_t m_bits[256 / kWordBits] = {};
 };
 
@@ -90,9 +107,7 @@ public:
                 ++from;
             return from;
         }
-        while (from < m_text.size() && !set.Holds(m_text[from]))
-            ++from;
-        return from;
+        return FindFirstByteOf(m_text, from, set.Bytes());
     }
 
 private:
@@ -100,12 +115,6 @@ private:
     bool m_split;
     std::vector<std::string_view> m_units;
 };
-
-// Whether a byte of `set` occurs in the text. A text without any cannot hold them as characters either
-// (the second byte of a double-byte character only ever hides one), so the walks below may skip it.
-bool HoldsAnyOf(std::string_view text, const CByteSet& set) {
-    return std::any_of(text.begin(), text.end(), [&](char c) { return set.Holds(c); });
-}
 
 // Whether a character is the single byte `c`.
 bool IsChar(std::string_view unit, char c) {
@@ -117,58 +126,57 @@ bool IsOneOf(std::string_view unit, const char* set) {
            std::string_view(set).find(unit[0]) != std::string_view::npos;
 }
 
-// One walk over a text's characters: every mark, and after each single ampersand the character that
-// follows it (empty at the end of the text).
-struct CMarkWalk {
-    std::vector<std::string> marks;
-    std::vector<std::string> hotkeys;
-};
-
-CMarkWalk WalkMarks(std::string_view text, LCID language) {
-    CMarkWalk walk;
+// One walk over a text's characters into `walk` (emptied first): every mark, and after each single
+// ampersand the character that follows it (empty at the end of the text). A mark is the stretch of
+// the text it stands in.
+void WalkMarks(std::string_view text, LCID language, CQAChecker::CMarkViews& walk) {
+    walk.marks.clear();
+    walk.hotkeys.clear();
     const CCharacters units(text, language);
     const std::size_t n = units.size();
+    // The text from the first byte of character `first` to the end of character `last`.
+    auto stretch = [&](std::size_t first, std::size_t last) {
+        const std::string_view a = units[first], b = units[last];
+        return std::string_view(a.data(), static_cast<std::size_t>(b.data() + b.size() - a.data()));
+    };
     // Only a mark's first character starts anything below; the characters between are skipped.
     constexpr CByteSet kMarkStarts("\\&\"@");
     for (std::size_t i = units.Find(0, kMarkStarts); i < n; i = units.Find(i + 1, kMarkStarts)) {
         const std::string_view u = units[i];
         if (IsChar(u, '\\')) {
             if (i + 1 >= n) {
-                walk.marks.emplace_back(u);
+                walk.marks.push_back(u);
                 break;
             }
+            const std::size_t start = i;
             const std::string_view next = units[++i];
             if (IsChar(next, '\n') || IsChar(next, '\r')) continue;
-            std::string mark = "\\";
-            mark += next;
             if (IsOneOf(next, "01234567")) {
                 while (i + 1 < n && IsOneOf(units[i + 1], "01234567"))
-                    mark += units[++i];
+                    ++i;
             } else if (IsOneOf(next, "xX")) {
                 while (i + 1 < n && units[i + 1].size() == 1 &&
                        std::isxdigit(static_cast<unsigned char>(units[i + 1][0])))
-                    mark += units[++i];
-                mark = AsciiUpper(mark);
+                    ++i;
             }
-            walk.marks.push_back(mark);
+            walk.marks.push_back(stretch(start, i));
         } else if (IsChar(u, '&')) {
             if (i + 1 < n && IsChar(units[i + 1], '&')) {
                 ++i;
                 continue;
             }
-            walk.marks.emplace_back(u);
-            walk.hotkeys.emplace_back(i + 1 < n ? units[i + 1] : std::string_view());
+            walk.marks.push_back(u);
+            walk.hotkeys.push_back(i + 1 < n ? units[i + 1] : std::string_view());
         } else if (IsChar(u, '"') || IsChar(u, '@')) {
-            walk.marks.emplace_back(u);
+            walk.marks.push_back(u);
         }
     }
-    return walk;
 }
 
 // A target-only mark is reported when what it stands for begins with a control character, a quote, an
 // ampersand, an at sign, a backslash or a byte of the ranges that are no letters in Windows-1252.
-bool IsReportedTargetMark(const std::string& mark, LCID language) {
-    const std::string decoded = UnescapeRcString(CCodePageString(mark, language)).GetText();
+bool IsReportedTargetMark(std::string_view mark, LCID language) {
+    const std::string decoded = UnescapeRcString(CCodePageString(ShownMark(mark), language)).GetText();
     if (decoded.empty()) return false;
     const auto b = static_cast<unsigned char>(decoded[0]);
     return b <= 0x1F || b == 0x7F || b == '"' || b == '&' || b == '@' || b == '\\' ||
@@ -197,11 +205,12 @@ std::string_view Unquoted(std::string_view text) {
     return quoted ? text.substr(1, text.size() - 2) : text;
 }
 
-// The letters of the printf-style variables of a text, in order ("%%" is none).
-std::vector<std::string> VariableLetters(std::string_view text, LCID language) {
-    std::vector<std::string> letters;
+// The letters of the printf-style variables of a text, in order ("%%" is none), into `letters`
+// (emptied first).
+void VariableLetters(std::string_view text, LCID language, std::vector<std::string_view>& letters) {
+    letters.clear();
+    if (text.find('%') == std::string_view::npos) return;
     constexpr CByteSet kPercent("%");
-    if (!HoldsAnyOf(text, kPercent)) return letters;
     const CCharacters units(text, language);
     for (std::size_t i = units.Find(0, kPercent); i < units.size(); i = units.Find(i + 1, kPercent)) {
         if (i + 1 >= units.size()) break;
@@ -209,15 +218,16 @@ std::vector<std::string> VariableLetters(std::string_view text, LCID language) {
             ++i;
             continue;
         }
-        letters.emplace_back(units[++i]);
+        letters.push_back(units[++i]);
     }
-    return letters;
 }
 
-std::string JoinVariables(const std::vector<std::string>& letters) {
+std::string JoinVariables(const std::vector<std::string_view>& letters) {
     std::string joined;
-    for (const std::string& l : letters)
-        joined += (joined.empty() ? "%" : " %") + l;
+    for (const std::string_view l : letters) {
+        joined += joined.empty() ? "%" : " %";
+        joined += l;
+    }
     return joined;
 }
 
@@ -225,8 +235,8 @@ std::string JoinVariables(const std::vector<std::string>& letters) {
 
 int RcStringLength(std::string_view text, LCID language) {
     // Every character counts its bytes unless a quote or an escape is among them.
-    constexpr CByteSet kQuoteOrEscape("\"\\");
-    if (!HoldsAnyOf(text, kQuoteOrEscape)) return static_cast<int>(text.size());
+    if (text.find('"') == std::string_view::npos && text.find('\\') == std::string_view::npos)
+        return static_cast<int>(text.size());
     const CCharacters units(text, language);
     int length = 0;
     bool lastWasCountedQuote = false;
@@ -308,11 +318,11 @@ CFontSpec CQAChecker::LanguageFont(const CLanguageList& languages, LCID language
 void CQAChecker::CheckText(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                            const CTextPiece* target) {
     const std::string_view original = source.GetSymbolOrText();
-    if (doubleSpaces && !noSourceErrors && original.find("  ") != std::string_view::npos)
+    if (doubleSpaces && !noSourceErrors && ContainsBytePair(original, ' '))
         Finding(LoadResString(IDS_QA_DOUBLE_SPACES_ORIGINAL), suffix, key, source.GetLanguage());
     if (sourceOnly || !target) return;
     const std::string_view translated = target->GetSymbolOrText();
-    if (doubleSpaces && translated.find("  ") != std::string_view::npos)
+    if (doubleSpaces && ContainsBytePair(translated, ' '))
         Finding(LoadResString(IDS_QA_DOUBLE_SPACES_TRANSLATED), suffix, key, target->GetLanguage());
     CheckSpaces(key, suffix, source, *target);
     CheckEmptyAndSame(key, suffix, source, *target);
@@ -358,37 +368,38 @@ void CQAChecker::CheckMarks(const CResourceKey& key, const std::string& suffix, 
                             const CTextPiece& target) {
     const std::string_view translated = target.GetSymbolOrText();
     if ((!specialCharacters && !differentHotkeys) || translated.empty()) return;
-    const CMarkWalk sourceWalk = WalkMarks(source.GetSymbolOrText(), source.GetLanguage());
-    CCountTable sourceMarks, targetMarks;
-    for (const std::string& mark : sourceWalk.marks)
+    WalkMarks(source.GetSymbolOrText(), source.GetLanguage(), m_sourceWalk);
+    CCountTable sourceMarks(m_sourceCounts), targetMarks(m_targetCounts);
+    for (const std::string_view mark : m_sourceWalk.marks)
         sourceMarks.Add(mark);
-    std::string sourceHotkey;
-    for (const std::string& h : sourceWalk.hotkeys)
+    std::string_view sourceHotkey;
+    for (const std::string_view h : m_sourceWalk.hotkeys)
         if (!h.empty()) sourceHotkey = h;
 
-    const CMarkWalk targetWalk = WalkMarks(translated, target.GetLanguage());
-    for (const std::string& mark : targetWalk.marks)
+    WalkMarks(translated, target.GetLanguage(), m_targetWalk);
+    for (const std::string_view mark : m_targetWalk.marks)
         if (!sourceMarks.Take(mark)) targetMarks.Add(mark);
 
     const auto hotkeyByte = sourceHotkey.size() == 1 ? static_cast<unsigned char>(sourceHotkey[0]) : 0;
     if (differentHotkeys && IsDbcsLanguage(target.GetLanguage()) && hotkeyByte > 0x20 && hotkeyByte < 0x80) {
-        for (const std::string& h : targetWalk.hotkeys) {
+        for (const std::string_view h : m_targetWalk.hotkeys) {
             if (h.empty()) continue;
             const bool upperForm = h.size() == 1 && hotkeyByte == static_cast<unsigned char>(h[0]) + 32;
             if (h != sourceHotkey && !upperForm)
-                Finding(resmodel::Format(LoadResString(IDS_QA_HOT_KEYS_DIFFER).c_str(), sourceHotkey.c_str(),
-                                         h.c_str()),
+                Finding(resmodel::Format(LoadResString(IDS_QA_HOT_KEYS_DIFFER).c_str(),
+                                         std::string(sourceHotkey).c_str(), std::string(h).c_str()),
                         suffix, key, target.GetLanguage());
         }
     }
     if (!specialCharacters) return;
     for (const auto& [mark, count] : sourceMarks.Entries())
-        Finding(resmodel::Format(LoadResString(IDS_QA_UNMATCHED_CHARACTERS).c_str(), count, mark.c_str()),
+        Finding(resmodel::Format(LoadResString(IDS_QA_UNMATCHED_CHARACTERS).c_str(), count,
+                                 ShownMark(mark).c_str()),
                 suffix, key, source.GetLanguage());
     for (const auto& [mark, count] : targetMarks.Entries())
         if (IsReportedTargetMark(mark, target.GetLanguage()))
             Finding(resmodel::Format(LoadResString(IDS_QA_CHARACTERS_ONLY_IN_TRANSLATION).c_str(), count,
-                                     mark.c_str()),
+                                     ShownMark(mark).c_str()),
                     suffix, key, target.GetLanguage());
 }
 
@@ -396,19 +407,22 @@ void CQAChecker::CheckVariables(const CResourceKey& key, const std::string& suff
                                 const CTextPiece& target) {
     const std::string_view translated = target.GetText();
     if (!countVariables || translated.empty()) return;
-    const auto sourceLetters = VariableLetters(source.GetSymbolOrText(), source.GetLanguage());
-    const auto targetLetters = VariableLetters(translated, target.GetLanguage());
-    CCountTable sourceTable, targetTable;
-    for (const std::string& l : sourceLetters)
+    std::vector<std::string_view>& sourceLetters = m_sourceWalk.marks;
+    std::vector<std::string_view>& targetLetters = m_targetWalk.marks;
+    VariableLetters(source.GetSymbolOrText(), source.GetLanguage(), sourceLetters);
+    VariableLetters(translated, target.GetLanguage(), targetLetters);
+    CCountTable sourceTable(m_sourceCounts), targetTable(m_targetCounts);
+    for (const std::string_view l : sourceLetters)
         sourceTable.Add(l);
-    for (const std::string& l : targetLetters)
+    for (const std::string_view l : targetLetters)
         if (!sourceTable.Take(l)) targetTable.Add(l);
     for (const auto& [letter, count] : sourceTable.Entries())
-        Finding(resmodel::Format(LoadResString(IDS_QA_UNMATCHED_VARIABLES).c_str(), count, letter.c_str()),
+        Finding(resmodel::Format(LoadResString(IDS_QA_UNMATCHED_VARIABLES).c_str(), count,
+                                 std::string(letter).c_str()),
                 suffix, key, source.GetLanguage());
     for (const auto& [letter, count] : targetTable.Entries())
         Finding(resmodel::Format(LoadResString(IDS_QA_VARIABLES_ONLY_IN_TRANSLATION).c_str(), count,
-                                 letter.c_str()),
+                                 std::string(letter).c_str()),
                 suffix, key, target.GetLanguage());
     // The same variables in another order: the arguments would be read in the wrong order.
     if (orderOfVariables && sourceTable.Entries().empty() && targetTable.Entries().empty() &&

@@ -10,6 +10,8 @@
 // caller's context text appended.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/engines.h"
 #include "model/runcontext.h"
@@ -57,6 +59,21 @@ private:
 
     CFontSpec m_sourceFont;
     CFontSpec m_targetFont;
+
+public:
+    // The marks of one text, as views into it, and after each single ampersand the character that
+    // follows it (empty at the end of the text).
+    struct CMarkViews {
+        std::vector<std::string_view> marks;
+        std::vector<std::string_view> hotkeys;
+    };
+    // Marks with their counts, in the order of their first occurrence.
+    using CMarkCounts = std::vector<std::pair<std::string_view, int>>;
+
+private:
+    // The marks of the pair of texts in hand; their room is kept for the next pair.
+    CMarkViews m_sourceWalk, m_targetWalk;
+    CMarkCounts m_sourceCounts, m_targetCounts;
 };
 
 // The length of a resource-script string as the resource compiler stores it: bytes, an escape counting

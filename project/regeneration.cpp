@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <future>
 #include <utility>
 
 #include "model/graphicresource.h"
@@ -208,9 +209,21 @@ std::vector<CGraphicResource*> ImagesToWrite(const CRunContext& context, CResour
     return images;
 }
 
+// The project's resources of scripts (or of modules) that the run writes, gathered into `into`: a walk
+// of the whole store, which runs on another thread while the run's dialog turns.
+void GatherResources(const CRunContext& context, CProject& project, const CRegenerationRun& run, bool scripts,
+                     CResourceStore& into) {
+    CPassProgress turning(context.App(), 0);
+    std::future<void> gathered = std::async(std::launch::async, [&] {
+        project.GetStore().CopyResourcesTo(into, run.declinedFiles, scripts, context.Files());
+    });
+    turning.TurnUntilReady(gathered);
+    gathered.get();
+}
+
 void ExportModules(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     CResourceStore modules(project.GetSourceLcid(), true);
-    project.GetStore().CopyResourcesTo(modules, run.declinedFiles, false, context.Files());
+    GatherResources(context, project, run, false, modules);
     if (modules.CountResources(RK_ALL) != 0) {
         CComScope com;
         CBinaryBridge bridge(context);
@@ -224,7 +237,7 @@ void ExportModules(const CRunContext& context, CProject& project, CRegenerationR
 // False when the user stopped the run.
 bool WriteScripts(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     CResourceStore scripts(project.GetSourceLcid(), true);
-    project.GetStore().CopyResourcesTo(scripts, run.declinedFiles, true, context.Files());
+    GatherResources(context, project, run, true, scripts);
     const std::vector<CGraphicResource*> images = ImagesToWrite(context, scripts, run);
     CReplaceListSet set(context, &project.GetDatabase(), run.commonFolder);
     // The files between a script and its translated includes are copied too, so that the output's
@@ -297,8 +310,14 @@ bool CreateOutputFilesWorker(const CRunContext& context, CProject& project, CReg
 bool CProject::CreateOutputFiles(const CRunContext& context, const std::string& outputFolder) {
     LoadResources(context);
     CRegenerationRun run;
-    const std::vector<std::string> betweenFiles = m_pStore->GetFilesBetween(context.Files());
-    run.commonFolder = m_pStore->GetCommonSourceFolder(context.Files(), betweenFiles);
+    // Both walk every text's file of the project: on the worker thread.
+    std::vector<std::string> betweenFiles;
+    context.App().RunWorkerPass(
+        [&] {
+            betweenFiles = m_pStore->GetFilesBetween(context.Files());
+            run.commonFolder = m_pStore->GetCommonSourceFolder(context.Files(), betweenFiles);
+        },
+        IDS_WORKING_STATUS);
     run.outputFolder = WithSeparator(outputFolder);
     if (run.outputFolder.empty() || IsSameFolder(run.outputFolder, run.commonFolder)) {
         RefuseSourceFolder(context);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "platform/registry/profile.h"
+#include "platform/registry/registry.h"
 #include "project/profilewriter.h"
 
 namespace {
@@ -43,8 +44,12 @@ void CHistoryCombo::SaveHistory() {
     const QString text = currentText();
     if (!text.isEmpty()) AddToTop(text);
     setEditText(text);
+    // The list goes to the profile in one write of the settings file, not one (with its flush) a value.
+    CRegistry& store = GetProfileStore();
+    store.BeginBatch();
     CProfileWriter writer;
     writer.WriteInt(m_section, kCountEntry, count());
     for (int i = 0; i < count(); ++i)
         writer.WriteString(m_section, EntryName(i), itemText(i).toStdString());
+    store.EndBatch();
 }

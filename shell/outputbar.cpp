@@ -346,7 +346,12 @@ void CFindReplacePane::RefreshStatus() {
             keys.push_back(key);
             rows.push_back(row);
         }
-    const std::vector<std::string> status = m_statusSource(keys);
+    // The read walks every text of the project (at the end of a run over a big one, for hundreds of
+    // thousands of rows): it runs on the worker thread behind its dialog, which takes the input meanwhile.
+    std::vector<std::string> status;
+    AfxGetAppContext()->RunWorkerPass([&] { status = m_statusSource(keys); }, IDS_UPDATING);
+    // The dialog's coming and going moved the focus: the read that asked for is this one.
+    m_statusCurrent = true;
     bool keptChanged = false;
     for (std::size_t i = 0; i < rows.size() && i < status.size(); ++i) {
         if (status[i].empty()) continue;

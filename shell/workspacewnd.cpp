@@ -70,7 +70,12 @@ void CProjectWorkspaceWnd::RefreshViews(CProject* project) {
 }
 
 void CProjectWorkspaceWnd::RebuildFilter(CProject* project) {
-    m_rows.filterRows = project ? BuildFilterRows(*project, FilterBase(*project, m_rows)) : CWorkspaceRows();
+    CWorkspaceRows rows;
+    // The filter index is built again from every resource: on the worker thread, as the other rows are.
+    if (project)
+        AfxGetAppContext()->RunWorkerPass(
+            [&] { rows = BuildFilterRows(*project, FilterBase(*project, m_rows)); }, kUpdatingStatus);
+    m_rows.filterRows = std::move(rows);
     m_filterView->ApplyRows(m_rows.filterRows);
 }
 

@@ -507,7 +507,13 @@ bool CRegistry::WriteLocked() {
         return false;
     }
     m_lastError.clear();
+    ++m_writes;
     return true;
+}
+
+std::size_t CRegistry::WriteCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_writes;
 }
 
 bool CRegistry::Flush() {

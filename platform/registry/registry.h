@@ -39,6 +39,8 @@ public:
     bool Reload(); // re-read the file (another process may have written it)
     bool Flush();  // write now (atomic); false + message text on failure
     const std::string& LastError() const;
+    // How many times this store wrote its file (for checks).
+    std::size_t WriteCount() const;
 
     // Writes are kept in memory until the outermost EndBatch, which writes once.
     void BeginBatch();
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<Key> m_root;
     std::string m_lastError;
     int m_batchDepth = 0;
+    std::size_t m_writes = 0;
     bool m_refuseWrites = false; // a damaged file could not be kept aside
     // The path found last and the key of each of its parts, with the end of the part in the path: a walk
     // that asks for a key's sub-keys, then their siblings, finds each one from its parent.

@@ -108,7 +108,11 @@ void CProjectStatisticsDialog::FillComplexityGrid() {
     CSftTree* grid = GetComplexityGrid();
     if (!m_project) return;
     std::vector<CTallyRecord> records;
-    m_project->GetDatabase().TallyComplexity(CRunContext(RunServicesOf(*AfxGetAppContext())), records);
+    // A walk over every resource of the project: a large one takes a while, which the tally spends on
+    // the worker thread while the window keeps turning.
+    CAppContext& app = *AfxGetAppContext();
+    const CRunContext run(RunServicesOf(app));
+    app.RunWorkerPass([&] { m_project->GetDatabase().TallyComplexity(run, records); }, IDS_WORD_COUNTING);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const CTallyRecord& r = records[i];
         const int row = grid->AddRow(QString::fromStdString(r.Name));

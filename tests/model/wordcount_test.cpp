@@ -28,6 +28,19 @@ TEST(WordCount, SingleByteTexts) {
         {"x\\0123y", 2},          // octal 12 kept as written, then "3y"
         {"\"a \"\"b\"\" c\"", 3}, // doubled quotes stand for one
         {"\"one \"  \"two\"", 2}, // two joined parts
+        // Texts longer than a step of eight bytes: words and separators on either side of each step.
+        {"String number 0 of the benchmark script, with a few more words", 12},
+        {"abcdefghijklmnop", 1},
+        {"abcdefg hijklmno", 2},
+        {"abcdefgh ijklmno", 2},
+        {"eightchr.eightchr.eightchr", 3},
+        {"        ", 0},
+        {"         x", 1},
+        {"caf\xE9 cr\xE8me br\xFBl\xE9"
+         "e",
+         3},
+        {"long text with a backslash\\nafter", 6},
+        {"\"a long text with \"\"doubled\"\" quotes\"", 6},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CountWords(c.text, 1033), c.words) << c.text;

@@ -114,6 +114,11 @@ TEST(PseudoTrans, FileNumbersIgnoreCase) {
     EXPECT_EQ(engine.GetIdNumber("/src/a.rc"), 1);
     EXPECT_EQ(engine.GetIdNumber("/src/b.rc"), 2);
     EXPECT_EQ(engine.GetIdNumber("/SRC/A.RC"), 1);
+    // Asked again for the name before, and for a new one after a name asked twice in a row.
+    EXPECT_EQ(engine.GetIdNumber("/SRC/A.RC"), 1);
+    EXPECT_EQ(engine.GetIdNumber("/src/b.rc"), 2);
+    EXPECT_EQ(engine.GetIdNumber("/src/c.rc"), 3);
+    EXPECT_EQ(engine.GetIdNumber("/src/A.rc"), 1);
 }
 
 // Windows-1252 texts for a Windows-1252 language: the result of a byte-wise substitution with the

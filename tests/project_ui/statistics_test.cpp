@@ -16,6 +16,7 @@
 #include "project/project.h"
 #include "project/ui/statisticsdetailsdialog.h"
 #include "project/ui/statisticsdialog.h"
+#include "resources/stringids.h"
 #include "tests/project/statstest.h"
 #include "tests/project_ui/choosertest.h"
 #include "tests/support/fakes.h"
@@ -119,7 +120,11 @@ protected:
 
 TEST_F(StatisticsDialogTest, GridsShowWordsPercentagesAndComplexity) {
     CProjectStatisticsDialog dialog(&project);
+    app.workerCaptions.clear();
     dialog.Create();
+    // The tally walks every resource: on the worker thread, behind its dialog, not on the window's.
+    EXPECT_EQ(app.workerCaptions, std::vector<UINT>{IDS_WORD_COUNTING});
+    EXPECT_TRUE(app.lastPassOnOtherThread);
     EXPECT_EQ(dialog.windowTitle(), "Project Statistics");
     CSftTree& words = *dialog.GetWordGrid();
     // Column widths in dialog units.

@@ -250,6 +250,13 @@ TEST_F(FindReplaceCommandTest, ThePaneReadsTheStatusOnceForAShowAndAFocusChange)
     Pane().setFocus();
     frame.setFocus();
     EXPECT_EQ(reads, 0);
+    app.workerCaptions.clear();
+    QApplication::processEvents();
+    EXPECT_EQ(reads, 1);
+    // The read ran on the worker thread, behind its dialog; the focus that dialog moved asks for no other.
+    EXPECT_EQ(app.workerCaptions, std::vector<UINT>{IDS_UPDATING});
+    EXPECT_TRUE(app.lastPassOnOtherThread);
+    Pane().setFocus();
     QApplication::processEvents();
     EXPECT_EQ(reads, 1);
 }

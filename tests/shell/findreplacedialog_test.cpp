@@ -9,6 +9,7 @@
 
 #include "host/checklist.h"
 #include "platform/registry/profile.h"
+#include "platform/registry/registry.h"
 #include "shell/findreplacedialog.h"
 #include "shell/historycombo.h"
 #include "shell/interactivereplacedialog.h"
@@ -118,7 +119,10 @@ TEST_F(FindReplaceDialogTest, HistoryIsNewestFirstCappedAndReadBack) {
         again.FindCombo()->setEditText(text);
         for (int i = 0; i < again.TypeList()->count(); ++i)
             again.TypeList()->item(i)->setCheckState(Qt::Unchecked); // the dialog stays open
+        const std::size_t writes = GetProfileStore().WriteCount();
         again.OnReplaceAll();
+        // Each list goes to the settings file in one write (the file is flushed at every write).
+        EXPECT_EQ(GetProfileStore().WriteCount() - writes, 2u) << text;
     }
     EXPECT_EQ(Count(find), CHistoryCombo::kMaxEntries);
     const std::vector<std::string> expected = {"find 5", "find 20", "find 19"};

@@ -441,6 +441,13 @@ TEST_F(WorkspaceWindowTest, LockUnlockOnAGroupSwapsEachEntryAndUntranslateAsksFi
     // The filter view: 3142 with Refresh on a keyed row, Refresh alone elsewhere; it opens the
     // string tables filtered.
     CFilterView& filter = *workspace.GetFilterView();
+    // A rebuild of the filter rows after a pass walks every resource: on the worker thread.
+    app.workerCaptions.clear();
+    const int filterRows = filter.GetRowCount();
+    workspace.RebuildFilter(&project);
+    EXPECT_EQ(app.workerCaptions.size(), 1u);
+    EXPECT_TRUE(app.lastPassOnOtherThread);
+    EXPECT_EQ(filter.GetRowCount(), filterRows);
     EXPECT_EQ(filter.MakeContextMenu(-1)->actions().size(), 1);
     const CResourceKey conditional(appId * 2 + 1, 0, TypeStringTable);
     const int filterRow = RowWithKey(filter, conditional);

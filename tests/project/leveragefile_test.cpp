@@ -247,3 +247,41 @@ TEST(LeverageFileTest, LanguagesReadFromTheFileAreKept) {
     ASSERT_TRUE(reopened.Open(dir.File("unset.lev"), TestFiles(), error)) << error;
     EXPECT_TRUE(reopened.SetLanguages(kEnglish, kJapanese)) << "a header without languages binds nothing";
 }
+
+// A memory of many lines is read in stretches on several threads: its units come out in the order of the
+// file with their files' names, and a line that is no unit, wherever it stands, is named by its number
+// with every unit before it read.
+TEST(LeverageFileTest, AMemoryOfManyLinesReadsInOrderAndNamesItsBadLine) {
+    CTestApp app;
+    const std::string header = "=== Tramvik-generated Leverage Memory ===\r\n"
+                               "Do not modify this header manually \t1033\t1031\r\n"
+                               "=======================================\r\n";
+    constexpr int kUnits = 10000;
+    std::vector<std::string> lines;
+    for (int i = 0; i < kUnits; ++i)
+        lines.push_back("STRN\t-1\t-1\t" +
+                        std::string(i % 3 == 0 ? "/src/app" + std::to_string(i % 7) + ".rc" : "") +
+                        "\t\tText " + std::to_string(i) + "\tText " + std::to_string(i) + " de\r\n");
+    std::string text = header;
+    for (const std::string& line : lines)
+        text += line;
+    CLevFileHeader read;
+    CLeverageUnitStore units;
+    std::string error;
+    ASSERT_TRUE(levfile::Parse(text, "many.lev", read, units, TestFiles(), error)) << error;
+    ASSERT_EQ(units.GetCount(), std::size_t(kUnits));
+    // Written back, the units give the file's lines again, in its order.
+    EXPECT_EQ(levfile::Format(read, units, TestFiles()), text);
+
+    for (const int bad : {0, 2600, 5001, kUnits - 1}) {
+        std::string broken = header;
+        for (int i = 0; i < kUnits; ++i)
+            broken += i == bad ? "STRN\t-1\r\n" : lines[std::size_t(i)];
+        CLevFileHeader h;
+        CLeverageUnitStore part;
+        EXPECT_FALSE(levfile::Parse(broken, "many.lev", h, part, TestFiles(), error));
+        // The header takes three lines; the first unit stands on line 4.
+        EXPECT_EQ(error, "Invalid file format: many.lev (line " + std::to_string(bad + 4) + ")");
+        EXPECT_EQ(part.GetCount(), std::size_t(bad)) << bad;
+    }
+}

@@ -17,10 +17,24 @@
 #include "resources/stringids.h"
 #include "tests/project/opsfixture.h"
 #include "tests/support/pseudotransrun.h"
+#include "tests/support/temporaryfolder.h"
 
 using namespace projecttest;
 
 namespace {
+
+// A progress dialog whose Cancel is pressed once it shows the status `at`.
+class CCancelAtStatus : public CFakeProgress {
+public:
+    explicit CCancelAtStatus(unsigned at) : m_at(at) {}
+    void PostStatus(unsigned id) override {
+        CFakeProgress::PostStatus(id);
+        if (id == m_at) cancelled = true;
+    }
+
+private:
+    unsigned m_at;
+};
 
 class ProjectOpsTest : public OpsFixture {
 protected:
@@ -39,17 +53,7 @@ protected:
     // shows `status`: the project keeps its resources and translations, is not marked changed, and its
     // temporary memory is gone. Returns the statuses the dialog showed.
     std::vector<unsigned> ExpectCancelAtStatusLeavesTheProject(unsigned status) {
-        class CCancelAtStatus : public CFakeProgress {
-        public:
-            explicit CCancelAtStatus(unsigned at) : m_at(at) {}
-            void PostStatus(unsigned id) override {
-                CFakeProgress::PostStatus(id);
-                if (id == m_at) cancelled = true;
-            }
-
-        private:
-            unsigned m_at;
-        } cancelling(status);
+        CCancelAtStatus cancelling(status);
         ExpectCancelLeavesTheProject(cancelling);
         return cancelling.statuses;
     }
@@ -286,6 +290,32 @@ TEST_F(ProjectOpsTest, UpdateTakesItsCancelAwayOnceTheNewStoreReplacesTheProject
     EXPECT_TRUE(project.m_bModified);
     EXPECT_NE(LastLog(), "Cancelled.");
     EXPECT_FALSE(LogFrom("Update Word Count Report").empty());
+}
+
+// An update keeps its memory of the project's texts in a file of the temporary folder while it runs;
+// however it ends, completed or cancelled while the memory fills or while the versions are compared,
+// the file is gone and nothing else is left there.
+TEST_F(ProjectOpsTest, AnUpdateLeavesNothingInTheTemporaryFolder) {
+    const struct {
+        const char* name;
+        unsigned cancelAtStatus; // 0: not cancelled
+    } cases[] = {{"completed", 0},
+                 {"cancelled while the memory fills", IDS_BUILDING_LEVERAGE_MEMORY},
+                 {"cancelled during the comparison", IDS_UPDATING}};
+    const std::vector<std::string> files = TranslatedProject();
+    Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save everything"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir temporary;
+        const CTemporaryFolder scope(temporary.Path());
+        CFakeProgress plain;
+        CCancelAtStatus cancelling(c.cancelAtStatus);
+        app.progress = c.cancelAtStatus ? &cancelling : &plain;
+        EXPECT_EQ(project.Update(CAppRun(), files, kEnglish, BinaryParseMode::AnyLanguage),
+                  c.cancelAtStatus == 0);
+        app.progress = &app.fakeProgress;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+    }
 }
 
 TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWithoutWords) {

@@ -318,6 +318,47 @@ TEST_F(ProjectOpsTest, AnUpdateLeavesNothingInTheTemporaryFolder) {
     }
 }
 
+// A long kind list is counted in slices on threads of their own, each into a map that is added to the
+// count afterwards: the count of a project of many dialogs and menus in two files is, record by record,
+// the one its resources give one after another.
+TEST_F(ProjectOpsTest, ACountInSlicesEqualsTheResourcesCountedOneByOne) {
+    auto script = [](int first, int count) {
+        std::string text;
+        for (int i = first; i < first + count; ++i) {
+            const std::string n = std::to_string(i);
+            text += "D" + n + " DIALOG 0, 0, 100, 50\nCAPTION \"Caption " + n + "\"\nBEGIN\n" +
+                    "LTEXT \"Some words for " + n + "\", 1, 0, 0, 40, 8\n" +
+                    "PUSHBUTTON \"Press me\", 2, 0, 10, 40, 8\nEND\n" + "M" + n +
+                    " MENU\nBEGIN\nPOPUP \"&File " + n + "\"\nBEGIN\nMENUITEM \"&Open it\", 100\n" +
+                    "END\nEND\n";
+        }
+        return text;
+    };
+    const std::string a = Write("src/a.rc", script(1, 700));
+    const std::string b = Write("src/b.rc", script(1000, 300));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a, b}, kEnglish, BinaryParseMode::AnyLanguage));
+    CResourceStore& store = project.GetStore();
+    ASSERT_GE(store.GetResources(TypeDialog).size(), 1000u);
+
+    CWordCountMap sliced(CAppRun().Files());
+    store.CountWords(CAppRun(), sliced);
+    CWordCountMap oneByOne(CAppRun().Files());
+    for (int kind : {TypeDialog, TypeMenu})
+        for (CResourceObject* r : store.GetResources(kind))
+            r->CountWords(oneByOne);
+    ASSERT_EQ(sliced.size(), oneByOne.size());
+    for (const auto& [key, unit] : oneByOne) {
+        SCOPED_TRACE(key);
+        const auto found = sliced.find(key);
+        ASSERT_NE(found, sliced.end());
+        EXPECT_EQ(found->second.fileName, unit.fileName);
+        EXPECT_EQ(found->second.sourceWords, unit.sourceWords);
+        EXPECT_EQ(found->second.targetWords, unit.targetWords);
+        EXPECT_EQ(found->second.translatedSourceWords, unit.translatedSourceWords);
+    }
+    EXPECT_GT(oneByOne.begin()->second.sourceWords, 0);
+}
+
 TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWithoutWords) {
     const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save all"}}));
     const std::string keys = Write("src/keys.rc", "K ACCELERATORS\nBEGIN\n \"A\", 100\nEND\n");

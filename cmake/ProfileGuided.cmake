@@ -26,6 +26,8 @@ if(tramvik_pgo_mode STREQUAL "use")
   string(TOUPPER "${CMAKE_BUILD_TYPE}" tramvik_pgo_config)
   # The training tree is built with the same compilers and flags; only the parse's libraries and the
   # trainer are built there. Its build runs on every build and does nothing while they are unchanged.
+  # Its own build tool takes as many jobs as the machine has cores; CMAKE_BUILD_PARALLEL_LEVEL in the
+  # environment bounds it, as it bounds `cmake --build` everywhere.
   ExternalProject_Add(tramvik_pgo_training
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/pgo-training

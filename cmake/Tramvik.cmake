@@ -124,10 +124,10 @@ function(tramvik_precompile_host host kind)
 endfunction()
 
 # In optimised trees the libraries under test are optimised as the program is; the test programs' own
-# sources need not be, and compile in two thirds of the time at -O1.
+# sources need not be, and compile in under half the time unoptimised (their run takes seconds).
 function(tramvik_test_options name)
   if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
-    target_compile_options(${name} PRIVATE -O1)
+    target_compile_options(${name} PRIVATE -O0)
   endif()
 endfunction()
 

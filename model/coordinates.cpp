@@ -415,7 +415,7 @@ static const CCoordinates& EffectiveSet(const CTransCoord& previous) {
 void CTransCoord::UpdateFrom(const CTransCoord& previous, CUpdate& update) {
     const CCoordinates& old = EffectiveSet(previous);
     if (IsEqual(previous.GetSource())) {
-        SetTranslated(CCoordinates(old));
+        SetTranslated(old);
         update.AddToTotal(4);
         return;
     }
@@ -452,7 +452,7 @@ void CTransCoord::UpdateDialogFrom(const CTransCoord& previous, CUpdate& update)
     if (m_translatedPresent) return;
     const CCoordinates& old = EffectiveSet(previous);
     if (IsEqual(previous.GetSource())) {
-        SetTranslated(CCoordinates(old));
+        SetTranslated(old);
         update.AddToTotal(4);
         return;
     }

@@ -35,6 +35,8 @@ public:
     bool Open(const CRunContext& run, const std::string& path);
     bool Create(const CRunContext& run, const std::string& path);
     void Close(const CRunContext& run);
+    // The memory no longer lives in its file: nothing is written back (see CLeverageUnitStore).
+    void LeaveFile() { m_store.LeaveFile(); }
     const std::string& GetPath() const { return m_store.GetPath(); }
     // The memory as the bytes of a leverage memory file, for the project file; and back, as Open reads
     // a file but keeping no path. `name` stands for the bytes in a message.

@@ -104,6 +104,11 @@ void CLeverageUnitStore::ReportClosingTo(const CRunContext& run) {
     m_closingReports = run.Output();
 }
 
+void CLeverageUnitStore::LeaveFile() {
+    m_path.clear();
+    m_changed = false;
+}
+
 void CLeverageUnitStore::SetHeader(const CLevFileHeader& header) {
     if (header.sourceLcid == m_header.sourceLcid && header.targetLcid == m_header.targetLcid) return;
     m_header = header;

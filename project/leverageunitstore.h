@@ -92,6 +92,9 @@ public:
     // through the forms above or ReportClosingTo (none: not reported). The destructor closes so.
     void Close() override;
     void ReportClosingTo(const CRunContext& run);
+    // The store no longer lives in its file and keeps its units in memory only: nothing is written
+    // back (a temporary store whose file goes with it).
+    void LeaveFile();
     const std::string& GetPath() const { return m_path; }
     bool IsChanged() const { return m_changed; }
     // The languages written in the header.

@@ -107,14 +107,17 @@ void RenumberUpdated(CProjectDatabase& database, CResourceStore& store, CPassPro
 }
 
 // The temporary leverage memory of one update: a file of its own in the temporary folder, removed with
-// the memory.
+// the memory. Its file is started on the thread that fills it, and not written back: a write waits for
+// the disk (a file's flush can take the better part of a second on a busy disk), which the window must
+// not wait for.
 class CTemporaryMemory {
 public:
-    explicit CTemporaryMemory(const CRunContext& run) : m_run(run), m_path(MakeTempFileName()) {}
+    CTemporaryMemory(const CRunContext& run, LCID sourceLcid, LCID targetLcid)
+        : m_files(run.Files()), m_path(MakeTempFileName()) {
+        m_memory.SetLanguages(sourceLcid, targetLcid);
+    }
     ~CTemporaryMemory() {
-        // The memory writes itself back when it is destroyed: empty it first, then remove its file.
-        m_memory.RemoveAll();
-        m_memory.Close(m_run);
+        m_memory.LeaveFile();
         if (!m_path.empty()) {
             std::error_code ec;
             std::filesystem::remove(m_path, ec);
@@ -123,11 +126,11 @@ public:
     CTemporaryMemory(const CTemporaryMemory&) = delete;
     CTemporaryMemory& operator=(const CTemporaryMemory&) = delete;
 
-    bool Create(LCID sourceLcid, LCID targetLcid) {
-        if (m_path.empty()) return false;
-        m_memory.SetLanguages(sourceLcid, targetLcid);
-        return m_memory.Create(m_run, m_path);
-    }
+    // Whether a file could be named for the memory (the system names it; no failure is reported).
+    bool HasFile() const { return !m_path.empty(); }
+    // Starts the memory's file; false with the message kept for Error.
+    bool CreateFile() { return m_memory.Create(m_path, m_files, m_error); }
+    const std::string& Error() const { return m_error; }
     CLeverageMemory& Get() { return m_memory; }
     // Empties the memory on a thread of its own (a large project's units take a while to free); the
     // memory is not used until the future is ready.
@@ -136,21 +139,25 @@ public:
     }
 
 private:
-    const CRunContext& m_run;
+    CFileTable& m_files;
     std::string m_path;
+    std::string m_error;
     CLeverageMemory m_memory;
 };
 
-// The filling of an update's leverage memory from the project's texts, on a thread of its own, and
-// after it the grouping of the project's resources for the update's matching. It stops when it is
-// destroyed before it ended; Wait waits for its end behind a progress dialog whose Cancel stops it.
+// The filling of an update's leverage memory from the project's texts, on a thread of its own, once it
+// started the memory's file, and after it the grouping of the project's resources for the update's
+// matching. It stops when it is destroyed before it ended; Wait waits for its end behind a progress
+// dialog whose Cancel stops it.
 class CMemoryFill {
 public:
-    CMemoryFill(CResourceStore& store, ILeverageMemory& memory)
+    CMemoryFill(CResourceStore& store, CTemporaryMemory& memory)
         : m_thread([this, &store, &memory] {
-              const bool complete = store.FillLeverageMemory(memory, m_stop);
+              const bool created = memory.CreateFile();
+              const bool complete = created && store.FillLeverageMemory(memory.Get(), m_stop);
               if (complete) m_groups.emplace(store, m_stop);
               const std::lock_guard<std::mutex> lock(m_mutex);
+              m_created = created;
               m_complete = complete;
               m_ended = true;
               m_endedChanged.notify_all();
@@ -162,7 +169,8 @@ public:
     CMemoryFill(const CMemoryFill&) = delete;
     CMemoryFill& operator=(const CMemoryFill&) = delete;
 
-    // True once the memory holds every text; false when the user cancelled while it filled.
+    // True once the memory holds every text; false when its file could not be started (Created) or the
+    // user cancelled while it filled.
     bool Wait(const CRunContext& run) {
         const bool cancelled = run.App().RunCancellableWorkerPass(
             [this, &run] {
@@ -175,6 +183,8 @@ public:
         m_thread.join();
         return m_complete && !cancelled;
     }
+    // Whether the memory's file was started, once Wait returned.
+    bool Created() const { return m_created; }
     // The groups of the project's resources, once Wait said the fill is complete.
     const CPreviousGroups* Groups() const { return m_groups ? &*m_groups : nullptr; }
 
@@ -185,6 +195,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_endedChanged;
     bool m_ended = false;
+    bool m_created = false;
     bool m_complete = false;
     std::optional<CPreviousGroups> m_groups;
     std::thread m_thread; // last: it starts once the rest is made
@@ -208,13 +219,13 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
 
     // The editors store their pending edits before the project's texts go into the memory.
     LoadResources(run);
-    CTemporaryMemory memory(run);
-    if (!memory.Create(GetSourceLcid(), GetTargetLcid())) return false;
+    CTemporaryMemory memory(run, GetSourceLcid(), GetTargetLcid());
+    if (!memory.HasFile()) return false;
     CLeverageMemory& leverage = memory.Get();
     CResourceStore& current = *m_pStore;
     // The memory of the project's texts fills beside the read of the new version; the two share
     // nothing. Every way out before the wait stops the fill.
-    CMemoryFill fill(current, leverage);
+    CMemoryFill fill(current, memory);
 
     auto fresh = std::make_unique<CResourceStore>(GetSourceLcid(), true);
     CSourceFileParser parser(run, this);
@@ -225,8 +236,14 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     }
     if (!ConfirmDroppedFiles(run, FilesWithoutNewVersion(*m_pStore, *fresh))) return false;
 
+    // The fill started with the memory's file: one that could not be started ends the update here.
+    const bool filled = fill.Wait(run);
+    if (!fill.Created()) {
+        LogMessage(run, memory.Error());
+        return false;
+    }
     LogMessageId(run, IDS_BUILDING_LEVERAGE_MEMORY);
-    if (!fill.Wait(run)) {
+    if (!filled) {
         LogMessageId(run, IDS_CANCELLED);
         return false;
     }

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 #include "model/languagelist.h"
 #include "model/logging.h"
@@ -317,19 +318,26 @@ void CFindReplacePane::AddTable(COutputTable&& table) {
 }
 
 CFindReplacePane::~CFindReplacePane() {
-    ForgetKeptKeys();
+    DetachKeptKeys();
 }
 
-void CFindReplacePane::ForgetKeptKeys() {
+void CFindReplacePane::DetachKeptKeys() {
     for (int row = m_keptFirstRow; row < m_keptFirstRow + m_keptRows; ++row)
         SetRowData(row, nullptr);
-    m_keptKeys = {};
 }
 
 void CFindReplacePane::Clear() {
-    ForgetKeptKeys();
+    // The rows lose their keys before they go; the kept texts and keys of a large run (a Replace All
+    // over a big project leaves millions of texts) are freed on a thread of their own, which took the
+    // window a third of a second at the start of the next command.
+    DetachKeptKeys();
     COutputPane::Clear();
-    m_keptCells = {};
+    if (!m_keptCells.empty() || !m_keptKeys.empty())
+        m_released = std::async(std::launch::async, [cells = std::exchange(m_keptCells, {}),
+                                                     keys = std::exchange(m_keptKeys, {})]() mutable {
+            cells.clear();
+            keys.clear();
+        });
     m_keptRows = 0;
     m_keptFirstRow = 0;
     m_statusCurrent = false;

@@ -10,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -137,8 +138,9 @@ private:
     void RefreshOnceNoPassRuns();
     // The kept text of a row's cell, or null for a row that holds its own texts.
     std::string* KeptCell(int row, int column);
-    // The kept rows lose their keys (the pane deletes the keys of the other rows).
-    void ForgetKeptKeys();
+    // The kept rows lose their keys (the pane deletes the keys of the other rows; the kept keys go with
+    // their deque).
+    void DetachKeptKeys();
 
     StatusSource m_statusSource;
     bool m_refreshPending = false;
@@ -150,6 +152,8 @@ private:
     std::size_t m_keptColumns = 0;
     int m_keptFirstRow = 0;
     int m_keptRows = 0;
+    // The freeing of the texts and keys of the rows last cleared, on a thread of its own.
+    std::future<void> m_released;
 };
 
 class COutputControlBar : public CControlBar, public COutputSink {

@@ -199,8 +199,11 @@ namespace {
 // A list this long is counted in slices, each but the first on a thread of its own into a map of its
 // own, the first on the caller's thread, which turns the progress between its resources and while it
 // waits for the others. A count reads the resources; it writes only what a resource keeps of its own
-// words (CResourceObject::SetCachedWordCount), which no other slice touches.
-constexpr std::size_t kSlicedCountLength = 8192;
+// words (CResourceObject::SetCachedWordCount), which no other slice touches. A few hundred dialogs or
+// menus hold thousands of texts, as many as thousands of string-table entries: their lists are
+// sliced too (the count of a large update's dialogs took the window's thread tens of milliseconds
+// alone, beside three idle threads).
+constexpr std::size_t kSlicedCountLength = 512;
 constexpr std::size_t kCountSlices = 4;
 
 void AddCounts(CWordCountMap& into, const CWordCountMap& from) {

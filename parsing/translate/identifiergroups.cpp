@@ -11,15 +11,27 @@ namespace {
 
 // Spreads the kinds over the bits of the hash.
 constexpr std::size_t kKindSpread = 0x9E3779B97F4A7C15ull;
+// How many resources ahead of the one being grouped the walk asks for the slot: enough to cover the
+// wait for memory, few enough that the slots asked for are still in the cache when they are reached.
+constexpr std::size_t kPrefetchAhead = 16;
 
 } // namespace
 
 CIdentifierGroups::CIdentifierGroups(const std::vector<CResourceObject*>& list, CPassProgress* progress)
     : m_slots(list.size()) {
+    // The hashes first, then the groups, each resource's slot asked for some resources ahead: the
+    // slots of a large list lie far beyond the cache, and a walk that waited for each one in turn spent
+    // most of its time there.
+    std::vector<std::uint32_t> hashes(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (progress) progress->Turn();
+        hashes[i] = HashOf(*list[i]);
+    }
     std::vector<std::uint32_t> groupOf(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (progress) progress->Turn();
-        const std::uint32_t hash = HashOf(*list[i]);
+        if (i + kPrefetchAhead < list.size()) m_slots.Prefetch(hashes[i + kPrefetchAhead]);
+        const std::uint32_t hash = hashes[i];
         CHashSlots::Slot& slot = FindGroup(*list[i], hash);
         if (slot.IsFree()) {
             slot = {hash, std::uint32_t(m_groups.size())};

@@ -38,6 +38,10 @@ public:
     template <class IsSought> const Slot& Find(std::uint32_t hash, IsSought&& isSought) const {
         return m_slots[FindIndex(hash, isSought)];
     }
+    // Asks the processor to fetch the first slot that a Find of `hash` reads: a walk over many keys
+    // that asks for the slots some keys ahead finds them in the cache instead of waiting for memory at
+    // every key (a large table lies far beyond the cache). The table must not be empty.
+    void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]); }
 
 private:
     template <class IsSought> std::size_t FindIndex(std::uint32_t hash, IsSought& isSought) const {

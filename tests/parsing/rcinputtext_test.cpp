@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "parsing/script/rcinput.h"
@@ -13,6 +12,7 @@
 #include "parsing/script/rclexer.h"
 #include "parsing/script/rctokensource.h"
 #include "tests/support/fakes.h"
+#include "tests/support/temporaryfolder.h"
 
 namespace {
 
@@ -35,24 +35,6 @@ Script MakeScript(int entries) {
     line("END");
     return script;
 }
-
-// Points the temporary folder at `folder` while it stands.
-class CTemporaryFolder {
-public:
-    explicit CTemporaryFolder(const std::string& folder) {
-        if (const char* old = std::getenv("TMPDIR")) m_old = old;
-        setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~CTemporaryFolder() {
-        if (m_old)
-            setenv("TMPDIR", m_old->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
 
 constexpr int kEntries = 40000; // about 1.9 MB
 

@@ -17,10 +17,24 @@
 #include "resources/stringids.h"
 #include "tests/project/opsfixture.h"
 #include "tests/support/pseudotransrun.h"
+#include "tests/support/temporaryfolder.h"
 
 using namespace projecttest;
 
 namespace {
+
+// A progress dialog whose Cancel is pressed once it shows the status `at`.
+class CCancelAtStatus : public CFakeProgress {
+public:
+    explicit CCancelAtStatus(unsigned at) : m_at(at) {}
+    void PostStatus(unsigned id) override {
+        CFakeProgress::PostStatus(id);
+        if (id == m_at) cancelled = true;
+    }
+
+private:
+    unsigned m_at;
+};
 
 class ProjectOpsTest : public OpsFixture {
 protected:
@@ -39,17 +53,7 @@ protected:
     // shows `status`: the project keeps its resources and translations, is not marked changed, and its
     // temporary memory is gone. Returns the statuses the dialog showed.
     std::vector<unsigned> ExpectCancelAtStatusLeavesTheProject(unsigned status) {
-        class CCancelAtStatus : public CFakeProgress {
-        public:
-            explicit CCancelAtStatus(unsigned at) : m_at(at) {}
-            void PostStatus(unsigned id) override {
-                CFakeProgress::PostStatus(id);
-                if (id == m_at) cancelled = true;
-            }
-
-        private:
-            unsigned m_at;
-        } cancelling(status);
+        CCancelAtStatus cancelling(status);
         ExpectCancelLeavesTheProject(cancelling);
         return cancelling.statuses;
     }
@@ -286,6 +290,73 @@ TEST_F(ProjectOpsTest, UpdateTakesItsCancelAwayOnceTheNewStoreReplacesTheProject
     EXPECT_TRUE(project.m_bModified);
     EXPECT_NE(LastLog(), "Cancelled.");
     EXPECT_FALSE(LogFrom("Update Word Count Report").empty());
+}
+
+// An update keeps its memory of the project's texts in a file of the temporary folder while it runs;
+// however it ends, completed or cancelled while the memory fills or while the versions are compared,
+// the file is gone and nothing else is left there.
+TEST_F(ProjectOpsTest, AnUpdateLeavesNothingInTheTemporaryFolder) {
+    const struct {
+        const char* name;
+        unsigned cancelAtStatus; // 0: not cancelled
+    } cases[] = {{"completed", 0},
+                 {"cancelled while the memory fills", IDS_BUILDING_LEVERAGE_MEMORY},
+                 {"cancelled during the comparison", IDS_UPDATING}};
+    const std::vector<std::string> files = TranslatedProject();
+    Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save everything"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir temporary;
+        const CTemporaryFolder scope(temporary.Path());
+        CFakeProgress plain;
+        CCancelAtStatus cancelling(c.cancelAtStatus);
+        app.progress = c.cancelAtStatus ? &cancelling : &plain;
+        EXPECT_EQ(project.Update(CAppRun(), files, kEnglish, BinaryParseMode::AnyLanguage),
+                  c.cancelAtStatus == 0);
+        app.progress = &app.fakeProgress;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+    }
+}
+
+// A long kind list is counted in slices on threads of their own, each into a map that is added to the
+// count afterwards: the count of a project of many dialogs and menus in two files is, record by record,
+// the one its resources give one after another.
+TEST_F(ProjectOpsTest, ACountInSlicesEqualsTheResourcesCountedOneByOne) {
+    auto script = [](int first, int count) {
+        std::string text;
+        for (int i = first; i < first + count; ++i) {
+            const std::string n = std::to_string(i);
+            text += "D" + n + " DIALOG 0, 0, 100, 50\nCAPTION \"Caption " + n + "\"\nBEGIN\n" +
+                    "LTEXT \"Some words for " + n + "\", 1, 0, 0, 40, 8\n" +
+                    "PUSHBUTTON \"Press me\", 2, 0, 10, 40, 8\nEND\n" + "M" + n +
+                    " MENU\nBEGIN\nPOPUP \"&File " + n + "\"\nBEGIN\nMENUITEM \"&Open it\", 100\n" +
+                    "END\nEND\n";
+        }
+        return text;
+    };
+    const std::string a = Write("src/a.rc", script(1, 700));
+    const std::string b = Write("src/b.rc", script(1000, 300));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a, b}, kEnglish, BinaryParseMode::AnyLanguage));
+    CResourceStore& store = project.GetStore();
+    ASSERT_GE(store.GetResources(TypeDialog).size(), 1000u);
+
+    CWordCountMap sliced(CAppRun().Files());
+    store.CountWords(CAppRun(), sliced);
+    CWordCountMap oneByOne(CAppRun().Files());
+    for (int kind : {TypeDialog, TypeMenu})
+        for (CResourceObject* r : store.GetResources(kind))
+            r->CountWords(oneByOne);
+    ASSERT_EQ(sliced.size(), oneByOne.size());
+    for (const auto& [key, unit] : oneByOne) {
+        SCOPED_TRACE(key);
+        const auto found = sliced.find(key);
+        ASSERT_NE(found, sliced.end());
+        EXPECT_EQ(found->second.fileName, unit.fileName);
+        EXPECT_EQ(found->second.sourceWords, unit.sourceWords);
+        EXPECT_EQ(found->second.targetWords, unit.targetWords);
+        EXPECT_EQ(found->second.translatedSourceWords, unit.translatedSourceWords);
+    }
+    EXPECT_GT(oneByOne.begin()->second.sourceWords, 0);
 }
 
 TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWithoutWords) {

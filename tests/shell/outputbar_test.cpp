@@ -8,6 +8,7 @@
 
 #include "model/logging.h"
 #include "model/reportwriter.h"
+#include "project/findreplace.h"
 #include "shell/outputbar.h"
 #include "tests/support/fakes.h"
 
@@ -143,6 +144,35 @@ TEST_F(BarTest, ClearFromTheBarActsOnTheActiveTabAndClearAllEmptiesEveryPane) {
          {OutputPane::Log, OutputPane::ParseErrors, OutputPane::QaErrors, OutputPane::FindReplace})
         EXPECT_EQ(m_bar.GetPane(p)->GetRowCount(), 0);
     EXPECT_EQ(LogMessage(CAppRun(), "after"), 0);
+}
+
+// A run's table keeps its texts and keys beside the Find & Replace pane's rows; a Clear lets them go
+// (on a thread of their own) and the next run's rows, and the rows added one by one between, show
+// their own texts and keys, however soon they come.
+TEST_F(BarTest, TheFindPaneClearedShowsOnlyTheRowsThatCameAfter) {
+    COutputPane* pane = m_bar.GetPane(OutputPane::FindReplace);
+    auto table = [](const char* text, const char* name) {
+        COutputKey key;
+        key.KeyType = 2;
+        key.KeyName = name;
+        return COutputTable{6, {"app.rc", name, "String Table", "Translated", text, ""}, {key}};
+    };
+    for (int round = 0; round < 3; ++round) {
+        m_bar.AddCellsRows(OutputPane::FindReplace, table("first", "IDS_FIRST"));
+        const CResourceKey own = Key(2, 7, "IDS_OWN");
+        m_bar.AddLine(OutputPane::FindReplace, "own row", &own);
+        m_bar.AddCellsRows(OutputPane::FindReplace, table("second", "IDS_SECOND"));
+        ASSERT_EQ(pane->GetRowCount(), 3);
+        m_bar.ClearAll();
+        EXPECT_EQ(pane->GetRowCount(), 0);
+        m_bar.AddCellsRows(OutputPane::FindReplace, table("after", "IDS_AFTER"));
+        ASSERT_EQ(pane->GetRowCount(), 1);
+        EXPECT_EQ(pane->GetCellText(0, FindColText), "after");
+        ASSERT_NE(pane->GetRowKey(0), nullptr);
+        EXPECT_EQ(pane->GetRowKey(0)->KeyName, "IDS_AFTER");
+        EXPECT_EQ(pane->GetRowKey(1), nullptr);
+        m_bar.ClearAll();
+    }
 }
 
 TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumns) {

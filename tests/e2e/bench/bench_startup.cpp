@@ -777,7 +777,22 @@ CommandsRun StartCommands(const fs::path& work, const std::string& project, cons
     return ReadCommands(text);
 }
 
+// The program's first start registers the plug-in with the tool built beside it; without them it would
+// wait in its "register plug-in failed" message, which nobody answers in an offscreen child.
+bool HasProgramFiles() {
+    bool found = true;
+    for (const char* name : {"tramvik-regsvr", "kestrum.kpz"}) {
+        const fs::path file = fs::path(BuildFolder()) / name;
+        if (fs::is_regular_file(file)) continue;
+        std::fprintf(stderr, "%s is missing: run the benchmark from its build tree's tests folder\n",
+                     file.c_str());
+        found = false;
+    }
+    return found;
+}
+
 int RunBenchmark(const std::string& script, bool commandsOnly, int rounds) {
+    if (!HasProgramFiles()) return 1;
     std::printf("load average before: %s\n", LoadAverage().c_str());
     const fs::path work = fs::temp_directory_path() / ("bench_startup_" + std::to_string(getpid()));
     fs::create_directories(work / "profile");

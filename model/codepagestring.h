@@ -45,6 +45,14 @@ public:
     void ReserveText(std::size_t size) { m_text.reserve(size); }
     // Reads as `other`'s text, sharing its bytes in an arena (see CCompactText::ShareBytesOf).
     void ShareTextOf(CCodePageString& other) { m_text.ShareBytesOf(other.m_text); }
+    // Takes `other`'s text and mode (not its language), holding its bytes where `other` shares them
+    // (see CCompactText::AssignSharing).
+    void TakeTextSharing(const CCodePageString& other) {
+        m_text.AssignSharing(other.m_text);
+        m_characterMode = other.m_characterMode;
+    }
+    // Lets other strings share the text's bytes in an arena (see CCompactText::OfferBytes).
+    void OfferText() noexcept { m_text.OfferBytes(); }
     // As a new string, but the text keeps its buffer.
     void Reset() {
         m_text.clear();

@@ -74,13 +74,21 @@ void CCompactText::reserve(std::size_t room) {
 
 void CCompactText::ShareBytesOf(CCompactText& other) {
     if (&other == this) return;
-    const unsigned char tag = other.InlineTag();
-    if (tag != kArenaTag && tag != kSharedTag) {
+    other.OfferBytes();
+    AssignSharing(other);
+}
+
+void CCompactText::OfferBytes() noexcept {
+    // The room goes, so that the text never writes its bytes again.
+    if (InlineTag() == kArenaTag) m_rep.heap.roomAndTag = std::uint32_t(kSharedTag) << 24;
+}
+
+void CCompactText::AssignSharing(const CCompactText& other) {
+    if (&other == this) return;
+    if (!other.IsShared()) {
         assign(other.view());
         return;
     }
-    // Both texts now hold the bytes as shared ones; other's room goes, so that it never writes them.
-    other.m_rep.heap.roomAndTag = std::uint32_t(kSharedTag) << 24;
     Release();
     std::memcpy(static_cast<void*>(&m_rep), &other.m_rep, sizeof m_rep);
 }

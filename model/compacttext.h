@@ -160,6 +160,12 @@ public:
     // `other` keeps its bytes in an arena (else takes a copy as assign does). The caller vouches that the
     // arena outlives this text as it outlives `other`; from then on neither text writes those bytes.
     void ShareBytesOf(CCompactText& other);
+    // Lets other texts share this text's bytes when they are in an arena: from now on it reads them
+    // as shared ones (see ShareBytesOf), and never writes them.
+    void OfferBytes() noexcept;
+    // Reads as `other`, holding the same bytes when `other` holds shared ones (else takes a copy as
+    // assign does); `other` is left as it is. The caller vouches for the arena as for ShareBytesOf.
+    void AssignSharing(const CCompactText& other);
     // The text holds bytes in an arena that another text may read too.
     bool IsShared() const noexcept { return InlineTag() == kSharedTag; }
 

@@ -145,10 +145,10 @@ enum PieceBits : BYTE {
 // With compact numbers the piece's three flags share one byte and its end is stored as the distance
 // from its start (modulo 2^32, so every pair of positions comes back as it was). The code page of a text
 // kept in another page than its language's follows the symbol; a body without it has the language's.
-void CTextPiece::WriteBody(CArchive& ar) const {
+void CTextPiece::WriteBodyIn(CArchive& ar, LCID language) const {
     ar.WriteString(m_text.GetText());
     if (ar.HasCompactNumbers()) {
-        ar << DWORD(m_text.GetLanguage());
+        ar << DWORD(language);
         const CCompactText* symbol = FindSymbol();
         const UINT page = GetTextPage();
         ar << BYTE((m_text.GetCharacterMode() ? kCharacterMode : 0) | (symbol ? kIsSymbol | kHasSymbol : 0) |
@@ -164,7 +164,7 @@ void CTextPiece::WriteBody(CArchive& ar) const {
         ar.WriteReference(m_fileKey);
         return;
     }
-    ar << DWORD(m_text.GetLanguage());
+    ar << DWORD(language);
     WriteBool(ar, m_text.GetCharacterMode());
     WriteBool(ar, IsSymbol());
     WriteBool(ar, IsSymbol());
@@ -175,11 +175,13 @@ void CTextPiece::WriteBody(CArchive& ar) const {
 }
 
 void CTextPiece::ReadBody(CArchive& ar) {
+    BeforeChange();
     m_text.SetText(ar.ReadStringView());
     ReadBodyAfterText(ar);
 }
 
 void CTextPiece::ReadBodyBeside(CArchive& ar, CTextPiece& twin) {
+    BeforeChange();
     const std::string_view text = ar.ReadStringView();
     if (text == twin.GetText())
         m_text.ShareTextOf(twin.m_text);
@@ -227,7 +229,10 @@ void CTransPiece::WriteBody(CArchive& ar) const {
     CTextPiece::WriteBody(ar);
     ar << m_flags.GetBits();
     WriteBool(ar, m_translation.HasTarget());
-    if (m_translation.HasTarget()) m_translation.Target().WriteBody(ar);
+    if (m_translation.TargetReadsAsSource())
+        WriteBodyIn(ar, m_targetLanguage);
+    else if (m_translation.HasTarget())
+        m_translation.Target(*this).WriteBody(ar);
     WriteBool(ar, m_translation.HasNotes());
     if (!m_translation.HasNotes()) return;
     const CNotes& notes = m_translation.Notes();
@@ -237,17 +242,63 @@ void CTransPiece::WriteBody(CArchive& ar) const {
     ar.WriteString(notes.Translator());
 }
 
-void CTransPiece::ReadBody(CArchive& ar) {
-    CTextPiece::ReadBody(ar);
-    m_flags.SetBits(ReadDword(ar));
-    if (ReadBool(ar)) m_translation.EditTarget().ReadBodyBeside(ar, *this);
-    if (!ReadBool(ar)) return;
-    CNotes& notes = m_translation.EditNotes();
+namespace {
+
+// Whether the piece body that follows is the body of `sourceBytes` at `sourceAt` but for its language,
+// which it then gives, having passed over the body; else the archive stays where it was.
+bool ReadsAsBodyAt(CArchive& ar, std::size_t sourceAt, std::size_t sourceBytes, LCID& language) {
+    const std::size_t bodyAt = ar.GetPosition();
+    ar.Seek(sourceAt);
+    ar.ReadStringView();
+    const std::size_t textBytes = ar.GetPosition() - sourceAt;
+    ReadLanguage(ar);
+    const std::size_t restAt = ar.GetPosition();
+    ar.Seek(bodyAt);
+    if (ar.SkipRepeated(sourceAt, textBytes)) {
+        language = ReadLanguage(ar);
+        if (ar.SkipRepeated(restAt, sourceAt + sourceBytes - restAt)) return true;
+    }
+    ar.Seek(bodyAt);
+    return false;
+}
+
+} // namespace
+
+void CTransPiece::ReadNotes(CArchive& ar, CNotes& notes) {
     notes.SetExtraText(ar.ReadString());
     const std::uint64_t low = ReadDword(ar);
     const std::uint64_t high = ReadDword(ar);
     notes.SetTime(std::time_t(std::int64_t(low | (high << 32))));
     notes.SetTranslator(ar.ReadStringView());
+}
+
+// A target stored as the source in another language (a "source equals target" pass makes every target
+// so) is read as that language alone while an arena is in force (see CNotesPart); any other target is
+// read as a piece, sharing the source's text when it reads the same.
+void CTransPiece::ReadBody(CArchive& ar) {
+    const std::size_t sourceAt = ar.GetPosition();
+    CTextPiece::ReadBody(ar);
+    const std::size_t sourceBytes = ar.GetPosition() - sourceAt;
+    m_flags.SetBits(ReadDword(ar));
+    LCID language = 0;
+    bool asSource = false;
+    if (ReadBool(ar)) {
+        asSource = ReadsAsBodyAt(ar, sourceAt, sourceBytes, language);
+        if (!asSource) m_translation.EditTarget(*this).ReadBodyBeside(ar, *this);
+    }
+    const bool hasNotes = ReadBool(ar);
+    CNotes read;
+    if (hasNotes) ReadNotes(ar, read);
+    if (asSource) {
+        m_text.OfferText();
+        if (!read.texts.IsPresent() && m_translation.KeepReadingAsSource(std::move(read), true, hasNotes)) {
+            m_targetLanguage = language;
+            Lend();
+            return;
+        }
+        m_translation.EditTarget(*this).BecomeTwinOf(*this, language);
+    }
+    if (hasNotes) m_translation.EditNotes(*this) = read;
 }
 
 void CCoordinates::WriteBody(CArchive& ar) const {

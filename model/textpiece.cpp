@@ -97,13 +97,14 @@ CTextPiece::CTextPiece(LCID language) {
 CTextPiece::CTextPiece(const CTextPiece& other)
     : m_text(other.m_text), m_fileKey(other.m_fileKey),
       m_rare(other.m_rare ? CRareParts::Make(other.m_rare.get()) : nullptr), m_startLine(other.m_startLine),
-      m_spanBits(other.m_spanBits) {}
+      m_spanBits(other.m_spanBits & ~kSpanLent) {}
 
 CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     if (this == &other) return *this;
+    BeforeChange();
     m_text = other.m_text;
     m_startLine = other.m_startLine;
-    m_spanBits = other.m_spanBits;
+    m_spanBits = other.m_spanBits & ~kSpanLent;
     if (!other.m_rare)
         m_rare.reset();
     else
@@ -131,6 +132,7 @@ std::unique_ptr<CTextPiece> CTextPiece::CreateObject() {
 }
 
 void CTextPiece::Clear() {
+    BeforeChange();
     m_text.SetText(std::string());
     m_rare.reset();
     m_startLine = m_spanBits = 0;
@@ -139,6 +141,7 @@ void CTextPiece::Clear() {
 
 void CTextPiece::SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
                              std::uint32_t endOffset) {
+    BeforeChange();
     SetSpan(startLine, startOffset, endLine, endOffset);
 }
 
@@ -160,6 +163,7 @@ void CTextPiece::SetSpan(std::uint32_t startLine, std::uint32_t startOffset, std
 }
 
 void CTextPiece::SetFromToken(const CTextToken& token) {
+    BeforeChange();
     m_text.SetText(token.text);
     SetSpan(token.line, token.column, token.line, token.column);
     SetSpanFromText(false);
@@ -203,6 +207,18 @@ void CTextPiece::SetSpanFromText(bool singleLine) {
     ClearSymbol();
 }
 
+void CTextPiece::BecomeTwinOf(const CTextPiece& source, LCID language) {
+    m_text.TakeTextSharing(source.m_text);
+    m_text.SetLanguage(language);
+    m_fileKey = source.m_fileKey;
+    if (source.m_rare)
+        m_rare = CRareParts::Make(source.m_rare.get());
+    else
+        m_rare.reset();
+    m_startLine = source.m_startLine;
+    m_spanBits = source.m_spanBits & ~kSpanLent;
+}
+
 // --- text ---
 
 CCodePageString CTextPiece::GetValue() const {
@@ -212,6 +228,7 @@ CCodePageString CTextPiece::GetValue() const {
 }
 
 void CTextPiece::SetSymbol(std::string_view symbol) {
+    BeforeChange();
     CRareParts& rare = EditRare();
     rare.symbol = symbol;
     rare.isSymbol = true;
@@ -219,12 +236,14 @@ void CTextPiece::SetSymbol(std::string_view symbol) {
 
 void CTextPiece::ClearSymbol() {
     if (!m_rare) return;
+    BeforeChange();
     m_rare->symbol = CCompactText();
     m_rare->isSymbol = false;
     if (IsRareUnused()) m_rare.reset();
 }
 
 void CTextPiece::SetTextPage(UINT page) {
+    BeforeChange();
     if (page != 0) {
         EditRare().textPage = static_cast<std::uint16_t>(page);
     } else if (m_rare) {
@@ -236,6 +255,7 @@ void CTextPiece::SetTextPage(UINT page) {
 void CTextPiece::AddQuotes() {
     const CCompactText& t = m_text.GetText();
     if (t.size() > 1 && t.front() == '"' && t.back() == '"') return;
+    BeforeChange();
     m_text.SetText("\"" + t + "\"");
     m_text.SetCharacterMode(false);
 }
@@ -243,6 +263,7 @@ void CTextPiece::AddQuotes() {
 void CTextPiece::RemoveQuotes() {
     const CCompactText& t = m_text.GetText();
     if (t.size() < 2 || t.front() != '"' || t.back() != '"') return;
+    BeforeChange();
     CCodePageString inner = m_text.Left(m_text.GetLength() - 1);
     inner = inner.Right(inner.GetLength() - 1);
     m_text.SetText(inner.GetText());
@@ -342,6 +363,7 @@ bool EndsAfter(const CTextPiece::CSpanValues& other, const CTextPiece::CSpanValu
 } // namespace
 
 void CTextPiece::Extend(const CTextPiece& other) {
+    BeforeChange();
     CSpanValues span = Span();
     const CSpanValues theirs = other.Span();
     if (StartsBefore(theirs, span)) {
@@ -360,6 +382,7 @@ void CTextPiece::Extend(const CTextPiece& other) {
 }
 
 void CTextPiece::Widen(const CTextPiece& other, const CFileTable& files) {
+    BeforeChange();
     if (!HasPosition(files)) {
         TakePosition(other);
         return;
@@ -379,6 +402,7 @@ void CTextPiece::Widen(const CTextPiece& other, const CFileTable& files) {
 }
 
 void CTextPiece::TakePosition(const CTextPiece& other) {
+    BeforeChange();
     SetSpan(other.Span());
     m_fileKey = other.m_fileKey;
 }

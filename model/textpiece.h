@@ -42,7 +42,7 @@ public:
     static constexpr int kTextPageRevision = 1;
     const char* GetClassName() const { return "CTextPiece"; }
     // The stored body of the project file: every field, read back in the same order.
-    void WriteBody(CArchive& ar) const;
+    void WriteBody(CArchive& ar) const { WriteBodyIn(ar, GetLanguage()); }
     void ReadBody(CArchive& ar);
     // ReadBody for a piece held with `twin` by the same object: a text that reads as the twin's shares
     // its bytes (see CCompactText::ShareBytesOf), as a target the same as its source does.
@@ -54,6 +54,7 @@ public:
     void Clear();
     // As a new piece (language 0 too), but the text keeps its buffer for the next use.
     void Reset() {
+        BeforeChange();
         m_text.Reset();
         m_startLine = m_spanBits = 0;
         if (m_rare) [[unlikely]]
@@ -62,6 +63,7 @@ public:
     }
     // Empties the text; a symbol piece loses its symbol too. Positions stay.
     void EmptyText() {
+        BeforeChange();
         m_text.ClearText();
         if (m_rare) [[unlikely]]
             ClearSymbol();
@@ -76,6 +78,7 @@ public:
     // buffer. `singleLine` tells that the caller knows the text to hold no line feed or carriage return.
     void AssignTokenText(const char* text, std::size_t length, std::uint32_t line, std::uint32_t column,
                          bool singleLine = false) {
+        BeforeChange();
         m_text.AssignText(text, length);
         SetTokenSpan(line, column, singleLine);
     }
@@ -90,14 +93,29 @@ public:
     const CCompactText& GetSymbolOrText() const { return IsSymbol() ? m_rare->symbol : m_text.GetText(); }
     const CCompactText& GetDisplayText() const { return GetSymbolOrText(); }
     // Replaces the text only (language and mode stay).
-    void SetText(std::string_view text) { m_text.SetText(text); }
+    void SetText(std::string_view text) {
+        BeforeChange();
+        m_text.SetText(text);
+    }
     // Replaces the text with its language and mode.
-    void SetText(const CCodePageString& text) { m_text = text; }
+    void SetText(const CCodePageString& text) {
+        BeforeChange();
+        m_text = text;
+    }
     // Appends to the text (language and mode stay).
-    void AppendText(std::string_view more) { m_text.AppendText(more); }
-    void ReserveText(std::size_t size) { m_text.ReserveText(size); }
+    void AppendText(std::string_view more) {
+        BeforeChange();
+        m_text.AppendText(more);
+    }
+    void ReserveText(std::size_t size) {
+        BeforeChange();
+        m_text.ReserveText(size);
+    }
     LCID GetLanguage() const { return m_text.GetLanguage(); }
-    void SetLanguage(LCID language) { m_text.SetLanguage(language); }
+    void SetLanguage(LCID language) {
+        BeforeChange();
+        m_text.SetLanguage(language);
+    }
     // The code page the text's bytes are in when it is not the language's (a Chinese text of a UTF-8
     // script kept as the script wrote it, because the language's page cannot hold it); 0 for the
     // language's page. Replacing the text leaves it as it is.
@@ -131,13 +149,17 @@ public:
         return IsSpanApart() ? m_rare->startOffset : m_spanBits & kSpanOffsetMask;
     }
     std::uint32_t GetEndLine() const {
-        return IsSpanApart() ? m_rare->endLine : m_startLine + (m_spanBits >> kSpanLinesShift);
+        return IsSpanApart() ? m_rare->endLine
+                             : m_startLine + ((m_spanBits >> kSpanLinesShift) & kSpanMaxLines);
     }
     std::uint32_t GetEndOffset() const {
         return IsSpanApart() ? m_rare->endOffset : (m_spanBits >> kSpanEndShift) & kSpanOffsetMask;
     }
     DWORD GetFileKey() const { return m_fileKey; }
-    void SetFileKey(DWORD key) { m_fileKey = key; }
+    void SetFileKey(DWORD key) {
+        BeforeChange();
+        m_fileKey = key;
+    }
     // The four positions together.
     struct CSpanValues {
         std::uint32_t startLine, startOffset, endLine, endOffset;
@@ -166,6 +188,24 @@ public:
     std::string GetShortLocationText(const CFileTable& files) const;
 
 private:
+    friend class CTransPiece;
+
+    // WriteBody as if the piece's language were `language`.
+    void WriteBodyIn(CArchive& ar, LCID language) const;
+    // A translation may read its target from its source piece until either changes (see CTransPiece):
+    // such a piece hands the translation a target of its own before anything of it changes. Copies of
+    // the piece are pieces of their own.
+    void BeforeChange() {
+        if (m_spanBits & kSpanLent) [[unlikely]]
+            EndLoan();
+    }
+    // Defined with CTransPiece, whose source a lent piece is.
+    void EndLoan();
+    void Lend() { m_spanBits |= kSpanLent; }
+    // Becomes `source` in `language`, reading the source's text where it shares its bytes (see
+    // CCompactText::ShareBytesOf).
+    void BecomeTwinOf(const CTextPiece& source, LCID language);
+
     // ReadBody after the text: language, mode, symbol, page, positions and file key.
     void ReadBodyAfterText(CArchive& ar);
     // The end position of the text starting at the start position, and no symbol.
@@ -241,11 +281,13 @@ private:
 
     // Most texts end on their start line within a few thousand columns: the start offset, the end
     // offset and the count of lines the text spans are kept in one word beside the start line. A span
-    // that does not fit is held in the rare parts, and the word says so by kSpanApart alone.
+    // that does not fit is held in the rare parts, and the word says so by kSpanApart alone. The bit
+    // below it tells that the piece is lent (see BeforeChange), whichever way the span is kept.
     static constexpr int kSpanEndShift = 13;
     static constexpr int kSpanLinesShift = 26;
     static constexpr std::uint32_t kSpanOffsetMask = (1u << kSpanEndShift) - 1;
-    static constexpr std::uint32_t kSpanMaxLines = (1u << (31 - kSpanLinesShift)) - 1;
+    static constexpr std::uint32_t kSpanMaxLines = (1u << (30 - kSpanLinesShift)) - 1;
+    static constexpr std::uint32_t kSpanLent = 1u << 30;
     static constexpr std::uint32_t kSpanApart = 1u << 31;
 
     // The file key sits in the last word of the text's storage: a piece holds 40 bytes, no padding.

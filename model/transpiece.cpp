@@ -8,6 +8,9 @@
 #include "model/translationjournal.h"
 #include "model/update.h"
 
+// The language of a target read as the source sits in the word beside the flags.
+static_assert(sizeof(void*) != 8 || sizeof(CTransPiece) <= 64, "a translatable piece outgrew 64 bytes");
+
 namespace {
 
 // The "Overwrite existing translations" switches of the command's settings, read at the moment of the
@@ -21,22 +24,159 @@ bool OverwriteWhenPseudoTranslating(const CRunContext& run) {
 
 constexpr DWORD kStateFlags = Finalized | Leveraged | Locked | SourceEqualsTarget | Translated;
 
+// Parts made in the arena in force, else on the heap.
+template <class Part, class... Args> Part* MakePart(Args&&... args) {
+    CArena* arena = CArenaScope::Current();
+    if (!arena) return new Part(std::forward<Args>(args)...);
+    Part* made = ::new (arena->Allocate(sizeof(Part), alignof(Part))) Part(std::forward<Args>(args)...);
+    made->inArena = true;
+    return made;
+}
+
 } // namespace
+
+// --- the translation's parts ---
+
+CTransPiece::CTranslationParts::CTranslationParts(const CTranslationParts& other, const CTransPiece& piece) {
+    const CNotesPart* part = other.Part();
+    if (!part) return;
+    if (part->ownTarget) {
+        m_part.store(MakePart<CParts>(*static_cast<const CParts*>(part)), std::memory_order_relaxed);
+        return;
+    }
+    CParts* made = MakePart<CParts>(*part);
+    if (part->hasTarget) {
+        made->target = piece;
+        made->target.SetLanguage(piece.m_targetLanguage);
+    }
+    m_part.store(made, std::memory_order_relaxed);
+}
+
+void CTransPiece::CTranslationParts::Free(const CNotesPart* part) {
+    if (!part) return;
+    const bool inArena = part->inArena;
+    if (part->ownTarget) {
+        const CParts* parts = static_cast<const CParts*>(part);
+        if (inArena)
+            parts->~CParts();
+        else
+            delete parts;
+        return;
+    }
+    if (inArena)
+        part->~CNotesPart();
+    else
+        delete part;
+}
+
+CTransPiece::CParts& CTransPiece::CTranslationParts::Grow(const CTransPiece& piece) {
+    CNotesPart* part = m_part.load(std::memory_order_relaxed);
+    CParts* made = part ? MakePart<CParts>(*part) : MakePart<CParts>();
+    if (part && part->hasTarget) made->target.BecomeTwinOf(piece, piece.m_targetLanguage);
+    Free(part);
+    m_part.store(made, std::memory_order_release);
+    return *made;
+}
+
+const CTextPiece& CTransPiece::CTranslationParts::MadeTarget(const CTransPiece& piece) const {
+    CNotesPart* part = m_part.load(std::memory_order_acquire);
+    if (part->ownTarget) return static_cast<const CParts*>(part)->target;
+    const CArenaScope heap(nullptr);
+    CParts* made = MakePart<CParts>(*part);
+    made->target.BecomeTwinOf(piece, piece.m_targetLanguage);
+    if (m_part.compare_exchange_strong(part, made, std::memory_order_acq_rel, std::memory_order_acquire))
+        return made->target;
+    Free(made);
+    return static_cast<const CParts*>(part)->target;
+}
+
+void CTransPiece::CTranslationParts::RestoreFrom(const CTranslationParts& saved) {
+    const CNotesPart* from = saved.Part();
+    CNotesPart* part = m_part.load(std::memory_order_relaxed);
+    if (!from) {
+        Free(part);
+        m_part.store(nullptr, std::memory_order_relaxed);
+        return;
+    }
+    if (!part || !part->ownTarget) {
+        Free(part);
+        m_part.store(from->ownTarget ? MakePart<CParts>(*static_cast<const CParts*>(from))
+                                     : MakePart<CParts>(*from),
+                     std::memory_order_release);
+        return;
+    }
+    CParts& parts = *static_cast<CParts*>(part);
+    parts.target = from->ownTarget ? static_cast<const CParts*>(from)->target : CTextPiece();
+    parts.notes = from->notes;
+    parts.hasTarget = from->hasTarget;
+    parts.hasNotes = from->hasNotes;
+}
+
+void CTransPiece::CTranslationParts::AssignTarget(const CTranslationParts& other,
+                                                  const CTransPiece& otherPiece, const CTransPiece& piece) {
+    if (other.HasTarget())
+        EditTarget(piece) = other.Target(otherPiece);
+    else if (HasTarget())
+        EditTarget(piece) = CTextPiece();
+}
+
+void CTransPiece::CTranslationParts::AssignNotes(const CTranslationParts& other, const CTransPiece& piece) {
+    if (other.HasNotes())
+        EditNotes(piece) = other.Notes();
+    else if (HasNotes())
+        EditNotes(piece) = CNotes();
+}
+
+bool CTransPiece::CTranslationParts::KeepReadingAsSource(CNotes&& notes, bool hasTarget, bool hasNotes) {
+    if (!CArenaScope::Current() || m_part.load(std::memory_order_relaxed)) return false;
+    CNotesPart* made = MakePart<CNotesPart>();
+    made->notes = std::move(notes);
+    made->hasTarget = hasTarget;
+    made->hasNotes = hasNotes;
+    m_part.store(made, std::memory_order_relaxed);
+    return true;
+}
+
+void CTextPiece::EndLoan() {
+    m_spanBits &= ~kSpanLent;
+    // On the heap: the arena in force may be another's, and this piece outlives it.
+    const CArenaScope heap(nullptr);
+    static_cast<CTransPiece*>(this)->GiveTargetItsOwn();
+}
+
+// --- the piece ---
+
+CTextPiece CTransPiece::TargetAsSource() const {
+    const CArenaScope heap(nullptr);
+    CTextPiece target;
+    target.BecomeTwinOf(*this, m_targetLanguage);
+    return target;
+}
 
 std::unique_ptr<CTransPiece> CTransPiece::CreateObject() {
     return std::make_unique<CTransPiece>();
 }
 
+CTransPiece& CTransPiece::operator=(const CTransPiece& other) {
+    if (this == &other) return *this;
+    CTextPiece::operator=(other);
+    m_flags = other.m_flags;
+    m_translation.AssignTarget(other.m_translation, other, *this);
+    m_translation.AssignNotes(other.m_translation, *this);
+    m_owner = other.m_owner;
+    return *this;
+}
+
 void CTransPiece::CopyTranslation(const CTransPiece& other) {
     CTextPiece::operator=(other.GetSource());
-    m_translation.AssignTarget(other.m_translation);
+    m_translation.AssignTarget(other.m_translation, other, *this);
     SetExtraText(other.GetExtraText());
     m_flags = other.m_flags;
 }
 
 void CTransPiece::TakeSource(const CTextPiece& source) {
     CTextPiece::operator=(source);
-    m_translation.AssignTarget(CTranslationParts());
+    if (m_translation.HasTarget()) m_translation.EditTarget(*this) = CTextPiece();
     SetExtraText(std::string());
     m_flags = CFlags();
 }
@@ -46,13 +186,14 @@ void CTransPiece::SetTarget(const CRunContext& run, const CTextPiece& piece) {
 }
 
 void CTransPiece::SetTarget(const CTextPiece& piece, const std::string& translator) {
-    m_translation.EditTarget() = piece;
+    CTextPiece& target = m_translation.EditTarget(*this);
+    target = piece;
     m_flags.Set(Translated);
-    if (MatchesPiece(m_translation.Target()))
+    if (MatchesPiece(target))
         m_flags.Set(SourceEqualsTarget);
     else
         m_flags.Clear(SourceEqualsTarget);
-    CNotes& notes = m_translation.EditNotes();
+    CNotes& notes = m_translation.EditNotes(*this);
     notes.SetTime(std::time(nullptr));
     notes.SetTranslator(translator);
 }
@@ -86,7 +227,8 @@ void CTransPiece::CheckTarget(CQA&) {}
 
 bool CTransPiece::AddReplacement(IReplacementSet& set) {
     if (!HasPosition(set.Context().Files()) || !IsTranslated()) return false;
-    return set.AddReplacement(GetSource(), m_translation.Target());
+    if (m_translation.TargetReadsAsSource()) return set.AddReplacement(GetSource(), TargetAsSource());
+    return set.AddReplacement(GetSource(), m_translation.Target(*this));
 }
 
 void CTransPiece::AlignTarget(const CTextPiece& target, CUpdateList& list) {
@@ -110,7 +252,7 @@ bool CTransPiece::Leverage(const CRunContext& run, ILeverageMemory& memory, int 
     CCodePageString text = GetCodePageString();
     if (!memory.Leverage(run, text, kind)) return false;
     NoteBeforeChange(*this);
-    CTextPiece& target = m_translation.EditTarget();
+    CTextPiece& target = m_translation.EditTarget(*this);
     target.Clear();
     target.SetText(text.GetText());
     target.SetLanguage(static_cast<int>(memory.GetTargetLcid()));
@@ -157,7 +299,9 @@ int CTransPiece::CountWords(CWordCountMap& map, int sourceWords) {
     CWordCountUnit& unit = map.UnitOfFile(GetFileKey());
     const int s = sourceWords != 0 ? sourceWords : ::CountWords(GetSource());
     unit.sourceWords += s;
-    const CTextPiece& target = m_translation.Target();
+    // A target that reads as the source has its text.
+    if (m_translation.TargetReadsAsSource()) return s;
+    const CTextPiece& target = m_translation.Target(*this);
     if (target.GetText() != GetText()) {
         int t = ::CountWords(target);
         unit.targetWords += t;
@@ -170,13 +314,18 @@ void CTransPiece::AddToMemory(ILeverageMemory& memory, int kind) {
     if (IsEmpty()) return;
     // A memory keeps each side's text in the page of its language (see Leverage): a text kept in
     // another page would be stored as other characters.
-    if (GetTextPage() != 0 || m_translation.Target().GetTextPage() != 0) return;
-    if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), m_translation.Target());
+    const bool asSource = m_translation.TargetReadsAsSource();
+    if (GetTextPage() != 0 || (!asSource && m_translation.Target(*this).GetTextPage() != 0)) return;
+    if (!memory.IsGlossary() && !IsTranslated()) return;
+    if (asSource)
+        memory.AddUnit(kind, GetSource(), TargetAsSource());
+    else
+        memory.AddUnit(kind, GetSource(), m_translation.Target(*this));
 }
 
 void CTransPiece::Untranslate() {
     if (IsLocked()) return;
-    if (m_translation.HasTarget()) m_translation.EditTarget().Clear();
+    if (m_translation.HasTarget()) m_translation.EditTarget(*this).Clear();
     m_flags.Set(0);
 }
 
@@ -191,7 +340,8 @@ bool CTransPiece::HasStateFlag() const {
 }
 
 int CTransPiece::GetChangedWordCount() const {
-    const CTextPiece& target = m_translation.Target();
+    if (m_translation.TargetReadsAsSource()) return 0; // the same text
+    const CTextPiece& target = m_translation.Target(*this);
     if (target.GetSymbolOrText() != GetSymbolOrText() && ::CountWords(target) > 0) return GetWordCount(false);
     return 0;
 }

@@ -3,6 +3,7 @@
 // pair, and who set the target when. Every whole-project operation reaches the texts through the
 // hooks below; the piece decides from its own flags whether to act, so Locked pieces are left
 // alone piece by piece.
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <new>
@@ -28,9 +29,11 @@ public:
     CTransPiece() = default;
     // Source = copy of the piece; flags 0; empty target; no owner.
     explicit CTransPiece(const CTextPiece& source) : CTextPiece(source) {}
-    CTransPiece(const CTransPiece&) = default;
+    CTransPiece(const CTransPiece& other)
+        : CTextPiece(other), m_flags(other.m_flags), m_translation(other.m_translation, other),
+          m_owner(other.m_owner) {}
     // Copies source, flags, target, owner, extra text, time and translator.
-    CTransPiece& operator=(const CTransPiece&) = default;
+    CTransPiece& operator=(const CTransPiece& other);
     ~CTransPiece() = default;
 
     static std::unique_ptr<CTransPiece> CreateObject();
@@ -97,8 +100,8 @@ public:
 
     const CTextPiece& GetSource() const { return *this; }
     CTextPiece& GetSource() { return *this; }
-    const CTextPiece& GetTarget() const { return m_translation.Target(); }
-    CTextPiece& GetTarget() { return m_translation.EditTarget(); }
+    const CTextPiece& GetTarget() const { return m_translation.Target(*this); }
+    CTextPiece& GetTarget() { return m_translation.EditTarget(*this); }
 
     // The object that holds the piece (not owned).
     void* GetOwner() const { return m_owner; }
@@ -106,12 +109,12 @@ public:
     const std::string& GetExtraText() const { return m_translation.Notes().ExtraText(); }
     void SetExtraText(std::string text) {
         if (!text.empty() || m_translation.HasNotes())
-            m_translation.EditNotes().SetExtraText(std::move(text));
+            m_translation.EditNotes(*this).SetExtraText(std::move(text));
     }
     // Time of the last SetTarget (0 until then) and the translator who was logged in.
     std::time_t GetTime() const { return m_translation.Notes().Time(); }
     void SetTime(std::time_t t) {
-        if (t != 0 || m_translation.HasNotes()) m_translation.EditNotes().SetTime(t);
+        if (t != 0 || m_translation.HasNotes()) m_translation.EditNotes(*this).SetTime(t);
     }
     // True when the notes hold texts of their own on the heap (an extra text, a translator's name the
     // process's table refused), whatever arena was in force when they were made.
@@ -120,7 +123,7 @@ public:
     }
     const std::string& GetTranslator() const { return m_translation.Notes().Translator(); }
     void SetTranslator(std::string_view name) {
-        if (!name.empty() || m_translation.HasNotes()) m_translation.EditNotes().SetTranslator(name);
+        if (!name.empty() || m_translation.HasNotes()) m_translation.EditNotes(*this).SetTranslator(name);
     }
 
 private:
@@ -158,93 +161,129 @@ private:
         const std::string& Translator() const;
         void SetTranslator(std::string_view name);
     };
+    // The stored notes, as WriteBody writes them.
+    static void ReadNotes(CArchive& ar, CNotes& notes);
 
-    // The target and the notes behind one pointer: untranslated pieces never fill their target, and
-    // only translated pieces have notes. Each half reads and is made as a CRarePart of its own would:
+    // The notes, and whether the piece has a target and notes, held apart: untranslated pieces keep
+    // none. A target of its own follows them (a CParts). A target that reads as the source in another
+    // language, as every target of a "source equals target" pass reads, is kept as that language alone
+    // while the parts are in an arena (see ReadBody), and made when it is first asked for: its source
+    // is lent until then (see CTextPiece::BeforeChange) and gives the target its own before it changes.
+    struct CNotesPart {
+        CNotesPart() = default;
+        // The contents only: where the part is kept, and whether a target follows, are its own.
+        CNotesPart(const CNotesPart& other)
+            : notes(other.notes), hasTarget(other.hasTarget), hasNotes(other.hasNotes) {}
+        CNotesPart& operator=(const CNotesPart&) = delete;
+
+        // The flags below sit in the notes' last word.
+        [[no_unique_address]] CNotes notes;
+        bool hasTarget : 1 = false;
+        bool hasNotes : 1 = false;
+        bool inArena : 1 = false;
+        bool ownTarget : 1 = false; // the part is a CParts
+    };
+    struct CParts : CNotesPart {
+        CParts() { ownTarget = true; }
+        explicit CParts(const CNotesPart& notesOf) : CNotesPart(notesOf) { ownTarget = true; }
+        CParts(const CParts& other) : CNotesPart(other), target(other.target) { ownTarget = true; }
+
+        CTextPiece target;
+    };
+    static_assert(sizeof(void*) != 8 || sizeof(CNotesPart) <= 16, "a translation's notes outgrew 16 bytes");
+    static_assert(sizeof(void*) != 8 || sizeof(CParts) <= 56, "a translation's parts outgrew 56 bytes");
+
+    // The parts behind one pointer. Each half reads and is made as a CRarePart of its own would:
     // absent, it reads as a default-made one; once made it stays, so references to it stay valid.
+    // The functions that may read the target as the source take the piece that holds the parts.
     class CTranslationParts {
     public:
         CTranslationParts() = default;
-        CTranslationParts(const CTranslationParts& other)
-            : m_parts(other.m_parts ? CParts::Make(other.m_parts.get()) : nullptr) {}
+        // A copy of the parts of `piece`; a target read as the source becomes one of the copy's own.
+        CTranslationParts(const CTranslationParts& other, const CTransPiece& piece);
         // Takes the other's parts over (a saved translation handed on): nothing is copied.
-        CTranslationParts(CTranslationParts&& other) noexcept = default;
-        CTranslationParts& operator=(const CTranslationParts& other) {
-            if (this == &other) return *this;
-            AssignTarget(other);
-            AssignNotes(other);
-            return *this;
+        CTranslationParts(CTranslationParts&& other) noexcept
+            : m_part(other.m_part.exchange(nullptr, std::memory_order_relaxed)) {}
+        CTranslationParts& operator=(const CTranslationParts&) = delete;
+        ~CTranslationParts() { Free(Part()); }
+
+        const CTextPiece& Target(const CTransPiece& piece) const {
+            const CNotesPart* part = m_part.load(std::memory_order_acquire);
+            if (part && part->ownTarget) [[likely]]
+                return static_cast<const CParts*>(part)->target;
+            if (!part || !part->hasTarget) return None().target;
+            return MadeTarget(piece);
         }
-        const CTextPiece& Target() const { return Parts().target; }
-        CTextPiece& EditTarget() {
-            CParts& parts = Edit();
+        // The target of parts that never read it as the source (a saved translation's).
+        const CTextPiece& Target() const {
+            const CNotesPart* part = Part();
+            return part && part->ownTarget ? static_cast<const CParts*>(part)->target : None().target;
+        }
+        CTextPiece& EditTarget(const CTransPiece& piece) {
+            CParts& parts = Edit(piece);
             parts.hasTarget = true;
             return parts.target;
         }
-        bool HasTarget() const { return Parts().hasTarget; }
-        const CNotes& Notes() const { return Parts().notes; }
-        CNotes& EditNotes() {
-            CParts& parts = Edit();
+        bool HasTarget() const {
+            const CNotesPart* part = Part();
+            return part && part->hasTarget;
+        }
+        // The target reads as the source, with no piece of its own.
+        bool TargetReadsAsSource() const {
+            const CNotesPart* part = Part();
+            return part && part->hasTarget && !part->ownTarget;
+        }
+        const CNotes& Notes() const {
+            const CNotesPart* part = Part();
+            return part ? part->notes : None().notes;
+        }
+        CNotes& EditNotes(const CTransPiece& piece) {
+            CParts& parts = Edit(piece);
             parts.hasNotes = true;
             return parts.notes;
         }
-        bool HasNotes() const { return Parts().hasNotes; }
-        // Exactly as `saved` is, both halves and whether each was made.
-        void RestoreFrom(const CTranslationParts& saved) {
-            if (!saved.m_parts) {
-                m_parts.reset();
-                return;
-            }
-            if (!m_parts) {
-                m_parts = CParts::Make(saved.m_parts.get());
-                return;
-            }
-            m_parts->target = saved.m_parts->target;
-            m_parts->notes = saved.m_parts->notes;
-            m_parts->hasTarget = saved.m_parts->hasTarget;
-            m_parts->hasNotes = saved.m_parts->hasNotes;
+        bool HasNotes() const {
+            const CNotesPart* part = Part();
+            return part && part->hasNotes;
         }
+        // Exactly as `saved` is (which holds a target of its own when it has one), both halves and
+        // whether each was made.
+        void RestoreFrom(const CTranslationParts& saved);
         // As CRarePart's assignment, for one half: an absent half empties a made one, which stays made.
-        void AssignTarget(const CTranslationParts& other) {
-            if (other.HasTarget())
-                EditTarget() = other.Target();
-            else if (HasTarget())
-                EditTarget() = CTextPiece();
-        }
-        void AssignNotes(const CTranslationParts& other) {
-            if (other.HasNotes())
-                EditNotes() = other.Notes();
-            else if (HasNotes())
-                EditNotes() = CNotes();
+        void AssignTarget(const CTranslationParts& other, const CTransPiece& otherPiece,
+                          const CTransPiece& piece);
+        void AssignNotes(const CTranslationParts& other, const CTransPiece& piece);
+        // Keeps `notes` (which hold no rare texts) in the arena in force, with a target that reads as
+        // the source when `hasTarget`, or the notes alone; false, keeping nothing, when no arena is in
+        // force or the piece has parts.
+        bool KeepReadingAsSource(CNotes&& notes, bool hasTarget, bool hasNotes);
+        // Gives a target read as the source a piece of its own (in the arena in force), before the
+        // source changes.
+        void MakeTargetOwn(const CTransPiece& piece) {
+            if (TargetReadsAsSource()) Edit(piece);
         }
 
     private:
-        // Made in the arena in force (see CArenaScope), else on the heap.
-        struct CParts : CArenaMade<CParts> {
-            CParts() = default;
-            // The contents only: where the parts are kept is their own.
-            CParts(const CParts& other)
-                : target(other.target), notes(other.notes), hasTarget(other.hasTarget),
-                  hasNotes(other.hasNotes) {}
-            CParts& operator=(const CParts&) = delete;
-
-            CTextPiece target;
-            // The flags below sit in the notes' last word.
-            [[no_unique_address]] CNotes notes;
-            bool hasTarget : 1 = false;
-            bool hasNotes : 1 = false;
-            bool inArena : 1 = false;
-        };
-        static_assert(sizeof(void*) != 8 || sizeof(CParts) <= 56, "a translation's parts outgrew 56 bytes");
-        const CParts& Parts() const {
+        static const CParts& None() {
             static const CParts none{};
-            return m_parts ? *m_parts : none;
+            return none;
         }
-        CParts& Edit() {
-            if (!m_parts) m_parts = CParts::Make(nullptr);
-            return *m_parts;
+        const CNotesPart* Part() const { return m_part.load(std::memory_order_relaxed); }
+        CParts& Edit(const CTransPiece& piece) {
+            CNotesPart* part = m_part.load(std::memory_order_relaxed);
+            if (part && part->ownTarget) [[likely]]
+                return *static_cast<CParts*>(part);
+            return Grow(piece);
         }
-        std::unique_ptr<CParts> m_parts;
+        // The parts made in place of notes alone (or of none), in the arena in force.
+        CParts& Grow(const CTransPiece& piece);
+        // The target read as the source made on the heap on its first reading, which may come on
+        // several threads at once: the first made stays, and the notes it replaced stay in their arena
+        // for readers that still hold them.
+        const CTextPiece& MadeTarget(const CTransPiece& piece) const;
+        static void Free(const CNotesPart* part);
+
+        mutable std::atomic<CNotesPart*> m_part{nullptr};
     };
 
 public:
@@ -254,14 +293,22 @@ public:
         CFlags flags;
         CTranslationParts translation;
     };
-    CSavedTranslation SaveTranslation() const { return {m_flags, m_translation}; }
+    CSavedTranslation SaveTranslation() const { return {m_flags, CTranslationParts(m_translation, *this)}; }
     void RestoreTranslation(const CSavedTranslation& saved) {
         m_flags = saved.flags;
         m_translation.RestoreFrom(saved.translation);
     }
 
 private:
+    // A copy of a target that reads as the source, for a call that takes it by reference only.
+    CTextPiece TargetAsSource() const;
+    // A target read as the source (see CNotesPart) gets its own before the source changes.
+    void GiveTargetItsOwn() { m_translation.MakeTargetOwn(*this); }
+    friend void CTextPiece::EndLoan();
+
     CFlags m_flags;
+    // The language of a target that reads as the source (in the word the flags leave free).
+    LCID m_targetLanguage = 0;
     CTranslationParts m_translation;
     void* m_owner = nullptr;
 };

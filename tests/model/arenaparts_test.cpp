@@ -14,8 +14,10 @@
 #include "model/menu.h"
 #include "model/translationjournal.h"
 #include "model/transpiece.h"
+#include "model/wordcount.h"
 #include "platform/core/archive.h"
 #include "tests/model/resfakes.h"
+#include "tests/model/textfakes.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -278,4 +280,198 @@ TEST(ArenaParts, ATranslatorsNameTooLongForTheTableStaysWithItsPiece) {
     read.SetTranslator("");
     EXPECT_EQ(read.GetTranslator(), "");
     EXPECT_EQ(copied.GetTranslator(), tooLong);
+}
+
+namespace {
+
+// The stored body of a piece whose target is its source in German, as a "source equals target" pass
+// leaves every text of a project.
+std::vector<BYTE> BodyWithTargetAsSource(const CTextPiece& source) {
+    CTransPiece piece(source);
+    CTextPiece target = source;
+    target.SetLanguage(1031);
+    piece.SetTarget(target, "Dana");
+    CArchive out;
+    piece.WriteBody(out);
+    return out.GetBuffer();
+}
+
+std::vector<BYTE> BodyOf(const CTransPiece& piece) {
+    CArchive out;
+    piece.WriteBody(out);
+    return out.GetBuffer();
+}
+
+std::vector<BYTE> BodyOf(const CTextPiece& piece) {
+    CArchive out;
+    piece.WriteBody(out);
+    return out.GetBuffer();
+}
+
+// Reads `bytes` into `inArena` while `arena` is in force, and into `onHeap` while no arena is.
+void ReadInArenaAndOnHeap(const std::vector<BYTE>& bytes, CArena& arena, std::optional<CTransPiece>& inArena,
+                          CTransPiece& onHeap) {
+    {
+        const CArenaScope scope(arena);
+        inArena.emplace();
+        CArchive in(bytes);
+        inArena->ReadBody(in);
+    }
+    CArchive in(bytes);
+    onHeap.ReadBody(in);
+}
+
+CTextPiece SymbolPiece() {
+    CTextPiece p = Piece("\"Open the file\"", "s.rc", 4, 12);
+    p.SetSymbol("IDS_OPEN_THE_FILE");
+    return p;
+}
+
+CTextPiece TwoLinePiece() {
+    CTextPiece p = Piece("\"first line\r\nsecond line\"");
+    p.SetFileKey(GetFileKey("s.rc"));
+    p.SetPosition(7, 8, 5, 13);
+    return p;
+}
+
+} // namespace
+
+// A target stored as its source in another language is read, in an arena, as that language alone: the
+// piece must read, count, store and change exactly as the same body read onto the heap (which makes
+// the target as a piece at once), whatever is done to its source or target first, and whether the
+// target was read before that or not.
+TEST(ArenaParts, ATargetStoredAsItsSourceReadsAsOneReadOntoTheHeap) {
+    CTestApp app;
+    using Change = std::function<void(CTransPiece&)>;
+    const CTextPiece other = Piece("\"another text\"", "t.rc", 9, 3);
+    const std::pair<const char*, Change> changes[] = {
+        {"nothing", [](CTransPiece&) {}},
+        {"the source's text", [](CTransPiece& p) { p.SetText("\"Changed\""); }},
+        {"more text", [](CTransPiece& p) { p.AppendText(" and more"); }},
+        {"the source's language", [](CTransPiece& p) { p.SetLanguage(1036); }},
+        {"the source's page", [](CTransPiece& p) { p.SetTextPage(65001); }},
+        {"the position", [](CTransPiece& p) { p.SetPosition(20, 20, 1, 9); }},
+        {"the file", [](CTransPiece& p) { p.SetFileKey(GetFileKey("t.rc")); }},
+        {"a symbol", [](CTransPiece& p) { p.SetSymbol("IDS_OTHER"); }},
+        {"no symbol", [](CTransPiece& p) { p.ClearSymbol(); }},
+        {"quotes", [](CTransPiece& p) { p.RemoveQuotes(); }},
+        {"an extension", [&](CTransPiece& p) { p.Extend(other); }},
+        {"another position", [&](CTransPiece& p) { p.TakePosition(other); }},
+        {"a cleared source", [](CTransPiece& p) { p.Clear(); }},
+        {"a reset source", [](CTransPiece& p) { p.Reset(); }},
+        {"an emptied source", [](CTransPiece& p) { p.EmptyText(); }},
+        {"the source's body read", [&](CTransPiece& p) { p.GetSource() = other; }},
+        {"another source taken", [&](CTransPiece& p) { p.TakeSource(other); }},
+        {"the target's text", [](CTransPiece& p) { p.GetTarget().SetText("\"Geaendert\""); }},
+        {"a new target", [](CTransPiece& p) { p.SetTarget(Piece("\"Neu\""), "Eli"); }},
+        {"an untranslated piece", [](CTransPiece& p) { p.Untranslate(); }},
+        {"an extra text", [](CTransPiece& p) { p.SetExtraText("note"); }},
+        {"a time", [](CTransPiece& p) { p.SetTime(12345); }},
+        {"a translation copied",
+         [&](CTransPiece& p) {
+             CTransPiece from(other);
+             from.SetTarget(other, "Eli");
+             p.CopyTranslation(from);
+         }},
+        {"an assignment", [&](CTransPiece& p) { p = CTransPiece(other); }},
+    };
+    const std::pair<const char*, CTextPiece> sources[] = {{"a long text", Piece(kLong, "s.rc", 3, 10)},
+                                                          {"a short text", Piece("\"Open\"", "s.rc", 5, 2)},
+                                                          {"a symbol", SymbolPiece()},
+                                                          {"two lines", TwoLinePiece()}};
+    for (const auto& [sourceName, source] : sources) {
+        const std::vector<BYTE> bytes = BodyWithTargetAsSource(source);
+        for (const bool readFirst : {false, true}) {
+            for (const auto& [changeName, change] : changes) {
+                SCOPED_TRACE(std::string(sourceName) + ", " + changeName + (readFirst ? ", read first" : ""));
+                CArena arena;
+                std::optional<CTransPiece> read;
+                CTransPiece expected;
+                ReadInArenaAndOnHeap(bytes, arena, read, expected);
+                EXPECT_EQ(BodyOf(*read), bytes);
+                if (readFirst) {
+                    const CTextPiece& target = std::as_const(*read).GetTarget();
+                    EXPECT_EQ(target.GetLanguage(), 1031);
+                    EXPECT_EQ(BodyOf(target), BodyOf(std::as_const(expected).GetTarget()));
+                }
+                change(*read);
+                change(expected);
+                EXPECT_EQ(BodyOf(*read), BodyOf(expected));
+                EXPECT_EQ(BodyOf(std::as_const(*read).GetTarget()),
+                          BodyOf(std::as_const(expected).GetTarget()));
+                EXPECT_EQ(read->GetChangedWordCount(), expected.GetChangedWordCount());
+                const CTransPiece copy = *read;
+                EXPECT_EQ(BodyOf(copy), BodyOf(expected));
+            }
+        }
+    }
+}
+
+// The counts, the replacements and the memory units of a piece read with its target as its source
+// are those of the same piece read onto the heap, and a pass that saved its translation puts it back.
+TEST(ArenaParts, ATargetStoredAsItsSourceCountsReplacesAndIsPutBackAsItWas) {
+    CTestApp app;
+    const std::vector<BYTE> bytes = BodyWithTargetAsSource(Piece(kLong, "s.rc", 3, 10));
+    CArena arena;
+    std::optional<CTransPiece> read;
+    CTransPiece expected;
+    ReadInArenaAndOnHeap(bytes, arena, read, expected);
+
+    CWordCountMap counted(TestFiles()), expectedCounts(TestFiles());
+    EXPECT_EQ(read->CountWords(counted), expected.CountWords(expectedCounts));
+    ASSERT_EQ(counted.size(), expectedCounts.size());
+    for (const auto& [name, unit] : expectedCounts) {
+        EXPECT_EQ(counted.at(name).sourceWords, unit.sourceWords);
+        EXPECT_EQ(counted.at(name).targetWords, unit.targetWords);
+        EXPECT_EQ(counted.at(name).translatedSourceWords, unit.translatedSourceWords);
+    }
+    CFakeReplacements replaced, expectedReplaced;
+    EXPECT_EQ(read->AddReplacement(replaced), expected.AddReplacement(expectedReplaced));
+    EXPECT_EQ(replaced.texts, expectedReplaced.texts);
+    CFakeMemory memory, expectedMemory;
+    memory.glossary = expectedMemory.glossary = true;
+    read->AddToMemory(memory, TextStringTable);
+    expected.AddToMemory(expectedMemory, TextStringTable);
+    ASSERT_EQ(memory.added.size(), 1u);
+    EXPECT_EQ(memory.added[0].target, expectedMemory.added[0].target);
+
+    {
+        CTranslationJournal journal;
+        journal.Note(*read);
+        read->SetTarget(Piece("\"Neu\""), "Eli");
+        journal.Restore();
+    }
+    EXPECT_EQ(BodyOf(*read), bytes);
+    EXPECT_EQ(read->GetTarget().GetText(), kLong);
+}
+
+// Threads that read a target stored as its source for the first time at once all read the one target.
+TEST(ArenaParts, ATargetStoredAsItsSourceIsMadeOnceForThreadsReadingItAtOnce) {
+    CTestApp app;
+    const std::vector<BYTE> bytes = BodyWithTargetAsSource(Piece(kLong, "s.rc", 3, 10));
+    constexpr int kPieces = 200, kThreads = 4;
+    CArena arena;
+    std::vector<CTransPiece> pieces(kPieces);
+    {
+        const CArenaScope scope(arena);
+        for (CTransPiece& piece : pieces) {
+            CArchive in(bytes);
+            piece.ReadBody(in);
+        }
+    }
+    std::vector<std::vector<const CTextPiece*>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (const CTransPiece& piece : pieces)
+                seen[std::size_t(t)].push_back(&piece.GetTarget());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int i = 0; i < kPieces; ++i) {
+        for (int t = 1; t < kThreads; ++t)
+            EXPECT_EQ(seen[std::size_t(t)][std::size_t(i)], seen[0][std::size_t(i)]);
+        EXPECT_EQ(seen[0][std::size_t(i)]->GetText(), kLong);
+        EXPECT_EQ(seen[0][std::size_t(i)]->GetLanguage(), 1031);
+    }
 }

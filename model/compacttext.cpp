@@ -46,7 +46,7 @@ CCompactText& CCompactText::AssignToBuffer(const char* text, std::size_t length)
     return *this;
 }
 
-CCompactText& CCompactText::append(const char* text, std::size_t length) {
+CCompactText& CCompactText::AppendToBuffer(const char* text, std::size_t length) {
     Unshare();
     const std::size_t old = size();
     const std::size_t total = old + length;

@@ -140,7 +140,20 @@ public:
         return AssignToBuffer(text, length);
     }
     CCompactText& append(std::string_view text) { return append(text.data(), text.size()); }
-    CCompactText& append(const char* text, std::size_t length);
+    CCompactText& append(const char* text, std::size_t length) {
+        // A text in a buffer of its own with room for the bytes takes them without a call (the bytes may
+        // be its own: they stay where they are until copied).
+        if ((InlineTag() | 1) == kArenaTag) {
+            const std::size_t old = m_rep.heap.size, total = old + length;
+            if (total <= (m_rep.heap.roomAndTag & kRoomUnknown)) {
+                if (length != 0) std::memmove(m_rep.heap.ptr + old, text, length);
+                m_rep.heap.size = static_cast<std::uint32_t>(total);
+                m_rep.heap.ptr[total] = '\0';
+                return *this;
+            }
+        }
+        return AppendToBuffer(text, length);
+    }
     CCompactText& operator+=(std::string_view text) { return append(text); }
     CCompactText& operator+=(char c) { return append(&c, 1); }
     void push_back(char c) { append(&c, 1); }
@@ -235,6 +248,8 @@ private:
             out[length - 1] = last;
         }
     }
+    // append for a text in place, with shared bytes, or one that outgrows its room.
+    CCompactText& AppendToBuffer(const char* text, std::size_t length);
     // assign for a text in a buffer, or one that no longer fits in place.
     CCompactText& AssignToBuffer(const char* text, std::size_t length);
     // Gives up shared bytes for a copy of its own of the same text, before the text is written.

@@ -160,6 +160,23 @@ public:
         BeforeChange();
         m_fileKey = key;
     }
+    // A place as a number that orders as places in a file do (the line in the high word, the offset in
+    // the low one); the start and the end of the span as such numbers, read or set together.
+    static constexpr int kPlaceKeyLineShift = 32;
+    static constexpr std::uint64_t PlaceKey(std::uint32_t line, std::uint32_t offset) {
+        return std::uint64_t{line} << kPlaceKeyLineShift | offset;
+    }
+    struct CSpanKeys {
+        std::uint64_t start, end;
+    };
+    CSpanKeys GetSpanKeys() const {
+        return {PlaceKey(GetStartLine(), GetStartOffset()), PlaceKey(GetEndLine(), GetEndOffset())};
+    }
+    void SetSpanKeys(const CSpanKeys& keys) {
+        SetPosition(static_cast<std::uint32_t>(keys.start >> kPlaceKeyLineShift),
+                    static_cast<std::uint32_t>(keys.end >> kPlaceKeyLineShift),
+                    static_cast<std::uint32_t>(keys.start), static_cast<std::uint32_t>(keys.end));
+    }
     // The four positions together.
     struct CSpanValues {
         std::uint32_t startLine, startOffset, endLine, endOffset;

@@ -294,18 +294,10 @@ DWORD CRCParser::GetCurrentFileKey() {
     return static_cast<DWORD>(input.fileKey);
 }
 
-CRCElement* CRCParser::NewElement() {
-    CRCElement* element;
-    if (!m_free.empty()) {
-        element = m_free.back();
-        m_free.pop_back();
-        element->released = false;
-    } else {
-        m_elements.emplace_back();
-        element = &m_elements.back();
-    }
-    element->piece.SetLanguage(m_language);
-    return element;
+CRCElement* CRCParser::MakeElement() {
+    CRCElement& element = m_elements.emplace_back();
+    element.piece.SetLanguage(m_language);
+    return &element;
 }
 
 namespace {
@@ -581,6 +573,11 @@ constexpr std::array<bool, kJoinTableSize> kJoinsText = [] {
     return table;
 }();
 
+// The productions of the statement list, which spans the whole script.
+bool IsStatementList(int production) {
+    return production >= RCP_Script_StatementList && production <= RCP_StatementList_StatementList_Blank;
+}
+
 bool JoinsText(int production) {
     return production >= 0 && production < kJoinTableSize && kJoinsText[static_cast<size_t>(production)];
 }
@@ -595,45 +592,46 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     // together once: a piece starting before the span so far goes in front, one ending after it
     // goes behind.
     CTextPiece& piece = result->piece;
-    std::uint32_t startLine = piece.GetStartLine(), startOffset = piece.GetStartOffset();
-    std::uint32_t endLine = piece.GetEndLine(), endOffset = piece.GetEndOffset();
+    const CTextPiece::CSpanKeys own = piece.GetSpanKeys();
+    CTextPiece::CSpanKeys span = own;
+    if (!m_joinText) {
+        // Only the span grows, and the text is left empty.
+        for (int i = first + 1; i <= end; ++i) {
+            const CTextPiece::CSpanKeys other = m_rhs[i]->piece.GetSpanKeys();
+            span.start = std::min(span.start, other.start);
+            span.end = std::max(span.end, other.end);
+        }
+        piece.EmptyText();
+        if (span.start != own.start || span.end != own.end) piece.SetSpanKeys(span);
+        return result;
+    }
     m_joinFront.clear();
     m_joinBack.clear();
-    bool widened = false;
     size_t size = piece.GetText().size();
+    UINT page = piece.GetTextPage();
     // Notes that the span grew by `other`'s text on one side.
     auto grow = [&](std::vector<const CCompactText*>& side, const CTextPiece& other) {
-        widened = true;
-        if (m_joinText) {
-            side.push_back(&other.GetText());
-            size += other.GetText().size();
-            // A text kept in the page in force makes the joined text one of that page (the quotes
-            // around it are the same bytes in every page).
-            if (piece.GetTextPage() == 0 && other.GetTextPage() != 0) piece.SetTextPage(other.GetTextPage());
-        }
+        side.push_back(&other.GetText());
+        size += other.GetText().size();
+        // A text kept in the page in force makes the joined text one of that page (the quotes
+        // around it are the same bytes in every page).
+        if (page == 0) page = other.GetTextPage();
     };
     for (int i = first + 1; i <= end; ++i) {
         if (m_rhs[i] == result) continue; // extending a piece by itself changes nothing
         const CTextPiece& other = m_rhs[i]->piece;
-        const std::uint32_t oStartLine = other.GetStartLine(), oStartOffset = other.GetStartOffset();
-        const std::uint32_t oEndLine = other.GetEndLine(), oEndOffset = other.GetEndOffset();
-        if (oStartLine < startLine || (oStartLine == startLine && oStartOffset < startOffset)) {
-            startLine = oStartLine;
-            startOffset = oStartOffset;
+        const CTextPiece::CSpanKeys keys = other.GetSpanKeys();
+        if (keys.start < span.start) {
+            span.start = keys.start;
             grow(m_joinFront, other);
         }
-        if (oEndLine > endLine || (oEndLine == endLine && oEndOffset > endOffset)) {
-            endLine = oEndLine;
-            endOffset = oEndOffset;
+        if (keys.end > span.end) {
+            span.end = keys.end;
             grow(m_joinBack, other);
         }
     }
-    if (!m_joinText) {
-        piece.EmptyText();
-        if (widened) piece.SetPosition(startLine, endLine, startOffset, endOffset);
-        return result;
-    }
-    if (!widened) return result;
+    if (m_joinFront.empty() && m_joinBack.empty()) return result;
+    if (page != piece.GetTextPage()) piece.SetTextPage(page);
     if (m_joinFront.empty()) {
         // Only pieces behind: they are appended where the text stands.
         piece.ReserveText(size);
@@ -649,7 +647,7 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
             text += *part;
         piece.SetText(std::move(text));
     }
-    piece.SetPosition(startLine, endLine, startOffset, endOffset);
+    piece.SetSpanKeys(span);
     return result;
 }
 
@@ -717,7 +715,10 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
     // The percentage can only have grown once the production reaches the line noted for the next one.
     if (length > 0 && rhs[length - 1]->piece.GetEndLine() >= m_source->GetCurrentInput().progressLine)
         PostProgress(length);
-    CRCElement* result = Reduce(production, length);
+    // A production whose reduction only joins its elements is joined here, without the hook.
+    CRCElement* result = m_reductions[static_cast<std::size_t>(production)] == kJoinsOnly
+                             ? JoinElements(0, length - 1)
+                             : Reduce(production, length);
     PumpMessagesWhenDue(5);
     if (!result) result = NewElement();
     // The right-hand side leaves the parse stack: only the element that stands for the left-hand
@@ -931,12 +932,16 @@ CRCElement* CRCParser::Reduce(int production, int length) {
                                             GetElementText(0).c_str(), GetElementText(1).c_str()));
         break;
     default:
-        // Which productions have an action here is fixed: one of one element is its element.
-        if (length == 1) MarkReduction(production, kBaseActionless);
+        // Which productions have an action here is fixed: one of one element is its element, one of
+        // more (but the statement lists) their elements joined.
+        if (length == 1)
+            MarkReduction(production, kBaseActionless);
+        else if (length > 1 && !IsStatementList(production))
+            MarkReduction(production, kBaseJoins);
         break;
     }
     if (length == 0) return NewElement();
-    if (production >= RCP_Script_StatementList && production <= RCP_StatementList_StatementList_Blank) {
+    if (IsStatementList(production)) {
         // The statement list spans the whole script; its text is never read, so only the span grows.
         CRCElement* result = GetElement(0);
         for (int i = 1; i < length; ++i)

@@ -56,8 +56,16 @@ public:
     bool IsParseComplete() const { return m_parseComplete; }
 
     // An empty element in the parse's language, from the pool of released ones where it has one; made
-    // for every token, so not a hook.
-    CRCElement* NewElement();
+    // for every token, so not a hook, and taken from the pool without a call.
+    CRCElement* NewElement() {
+        if (m_free.empty()) [[unlikely]]
+            return MakeElement();
+        CRCElement* element = m_free.back();
+        m_free.pop_back();
+        element->released = false;
+        element->piece.SetLanguage(m_language);
+        return element;
+    }
 
     // --- hooks ---
     // A syntax error at `lookahead` (null: none) with the tokens valid in the state; `recoverable`
@@ -152,6 +160,8 @@ private:
     static constexpr unsigned char kBaseActionless = 1; // one element, and no action of the base parser
     static constexpr unsigned char kHookBaseOnly = 2;   // the reduce hook is the base action
     static constexpr unsigned char kPassesThrough = kBaseActionless | kHookBaseOnly;
+    static constexpr unsigned char kBaseJoins = 4; // no action of the base parser: its elements joined
+    static constexpr unsigned char kJoinsOnly = kBaseJoins | kHookBaseOnly;
     void MarkReduction(int production, unsigned char bit) {
         if (production >= 0 && static_cast<std::size_t>(production) < kProductionSlots)
             m_reductions[static_cast<std::size_t>(production)] |= bit;
@@ -212,6 +222,8 @@ private:
     // A #define with a value: kept by the macro table when it stands for statements.
     void DefineMacro(int name, int value);
     CRCElement* EndOfInput();
+    // NewElement when the pool is empty: a new element in the parse's language.
+    CRCElement* MakeElement();
     // Hands an element no parse state can read any more back to the pool (every reduction releases
     // its right-hand side, so it is made where it is called).
     void ReleaseElement(CRCElement* element) {

@@ -353,6 +353,13 @@ TEST(TextPiece, PositionsOfEverySizeStayExact) {
         piece.SetSymbol("IDS_OPEN");
         piece.SetTextPage(65001);
         expectSpan(piece);
+        // The span read as two numbers sets the same span on another piece.
+        const CTextPiece::CSpanKeys keys = piece.GetSpanKeys();
+        EXPECT_EQ(keys.start, CTextPiece::PlaceKey(c.sl, c.so));
+        EXPECT_EQ(keys.end, CTextPiece::PlaceKey(c.el, c.eo));
+        CTextPiece keyed = Placed("y", 1, 1, 1, 2);
+        keyed.SetSpanKeys(keys);
+        expectSpan(keyed);
         piece.ClearSymbol();
         piece.SetTextPage(0);
         expectSpan(piece);
@@ -372,4 +379,10 @@ TEST(TextPiece, PositionsOfEverySizeStayExact) {
         EXPECT_EQ(piece.GetEndOffset(), 9u);
         expectSpan(copy);
     }
+}
+
+TEST(TextPiece, SpanKeysOrderAsPlaces) {
+    // A later line comes after every column of an earlier one; on one line the column decides.
+    EXPECT_LT(CTextPiece::PlaceKey(3, 0xFFFFFFFFu), CTextPiece::PlaceKey(4, 0));
+    EXPECT_LT(CTextPiece::PlaceKey(5, 2), CTextPiece::PlaceKey(5, 3));
 }

@@ -16,11 +16,8 @@ bool IsPlainAscii(char c) {
     return b < 0x80 && c != '\\' && c != '"';
 }
 
-} // namespace
-
-std::string MakeScriptStringBody(const std::string& text, LCID lcid) {
-    std::string out;
-    out.reserve(text.size() + 2);
+// Appends the safe body of `text` to `out`.
+void AppendScriptStringBody(const std::string& text, LCID lcid, std::string& out) {
     std::size_t i = 0;
     while (i < text.size()) {
         // A run of ASCII bytes that need no escape goes over at once (no lead byte is ASCII).
@@ -52,9 +49,24 @@ std::string MakeScriptStringBody(const std::string& text, LCID lcid) {
         out.append(text, i, n);
         i += n;
     }
+}
+
+} // namespace
+
+std::string MakeScriptStringBody(const std::string& text, LCID lcid) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendScriptStringBody(text, lcid, out);
     return out;
 }
 
 std::string QuoteScriptString(const std::string& text, LCID lcid) {
-    return '"' + MakeScriptStringBody(text, lcid) + '"';
+    // Made in place: the quotes and the body in one string.
+    constexpr std::size_t kQuotesAndRoom = 4;
+    std::string out;
+    out.reserve(text.size() + kQuotesAndRoom);
+    out += '"';
+    AppendScriptStringBody(text, lcid, out);
+    out += '"';
+    return out;
 }

@@ -5,13 +5,10 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <sys/stat.h>
-#include <system_error>
 #include <vector>
 
-#include "model/arenascope.h"
 #include "model/textpiece.h"
 #include "platform/core/filetable.h"
 #include "platform/peresource/resupdate.h"
@@ -37,23 +34,21 @@ enum Field { FTag, FWidth, FHeight, FSourceFile, FTargetFile, FSourceText, FTarg
 // The lines of the text, without their line ends (CR LF or LF).
 class CLineReader {
 public:
-    explicit CLineReader(std::string_view text) : m_text(text) {}
+    explicit CLineReader(const std::string& text) : m_text(text) {}
     bool Next(std::string_view& line) {
         if (m_pos >= m_text.size()) return false;
         std::size_t end = m_text.find('\n', m_pos);
-        if (end == std::string_view::npos) end = m_text.size();
-        line = m_text.substr(m_pos, end - m_pos);
+        if (end == std::string::npos) end = m_text.size();
+        line = std::string_view(m_text).substr(m_pos, end - m_pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         m_pos = end + 1;
         ++m_number;
         return true;
     }
     int GetLineNumber() const { return m_number; }
-    // Where the next line starts.
-    std::size_t GetPosition() const { return m_pos; }
 
 private:
-    std::string_view m_text;
+    const std::string& m_text;
     std::size_t m_pos = 0;
     int m_number = 0;
 };
@@ -137,9 +132,8 @@ struct CUnitLineRoom {
     std::string source, target, sourceFile, targetFile;
 };
 
-// One unit line into a unit of the header's languages, its files' names left in the room; false for a
-// line that is not one.
-bool ParseUnit(std::string_view line, const CLevFileHeader& header, CLeverageUnit& unit,
+// One unit line into a unit of the header's languages; false for a line that is not one.
+bool ParseUnit(std::string_view line, const CLevFileHeader& header, CLeverageUnit& unit, CFileTable& files,
                CUnitLineRoom& room) {
     auto& [fields, source, target, sourceFile, targetFile] = room;
     int width = 0, height = 0;
@@ -154,74 +148,9 @@ bool ParseUnit(std::string_view line, const CLevFileHeader& header, CLeverageUni
     if (!unit.SetTargetText(CCodePageString(target, static_cast<int>(header.targetLcid))))
         unit.SetLanguages(static_cast<int>(header.sourceLcid), static_cast<int>(header.targetLcid));
     unit.SetControlSize(width, height);
+    unit.SetSourceFileKey(sourceFile.empty() ? 0 : files.KeyOf(sourceFile));
+    unit.SetTargetFileKey(targetFile.empty() ? 0 : files.KeyOf(targetFile));
     return true;
-}
-
-// The units of a stretch of unit lines, read on a thread of their own, each with the names of its files
-// (which the file table numbers as the units are filed, in order, on the reading thread).
-struct CParsedUnit {
-    CLeverageUnit unit;
-    std::string sourceFile, targetFile;
-};
-struct CParsedStretch {
-    std::vector<CParsedUnit> units;
-    int failedLine = 0; // the stretch's line (from 1) that is no unit; 0 when every line is one
-};
-
-void ParseStretch(std::string_view text, const CLevFileHeader& header, CParsedStretch& parsed) {
-    CLineReader lines(text);
-    CUnitLineRoom room;
-    std::string_view line;
-    while (lines.Next(line)) {
-        if (line.empty()) continue;
-        CParsedUnit& next = parsed.units.emplace_back();
-        if (!ParseUnit(line, header, next.unit, room)) {
-            parsed.units.pop_back();
-            parsed.failedLine = lines.GetLineNumber();
-            return;
-        }
-        next.sourceFile = room.sourceFile;
-        next.targetFile = room.targetFile;
-    }
-}
-
-// A memory of many units is read in this many stretches, on as many threads (the first on the reading
-// thread); one of fewer lines is read in one.
-constexpr std::size_t kStretches = 4;
-constexpr std::size_t kFewestLinesForStretches = 4096;
-
-// The unit lines after the header cut into stretches of whole lines, in order.
-std::vector<std::string_view> CutIntoStretches(std::string_view body, std::size_t lineCount) {
-    if (lineCount < kFewestLinesForStretches || CArenaScope::Current()) return {body};
-    std::vector<std::string_view> stretches;
-    const std::size_t length = body.size() / kStretches;
-    while (stretches.size() + 1 < kStretches && body.size() > length) {
-        const std::size_t end = body.find('\n', length);
-        if (end == std::string_view::npos) break;
-        stretches.push_back(body.substr(0, end + 1));
-        body.remove_prefix(end + 1);
-    }
-    stretches.push_back(body);
-    return stretches;
-}
-
-// Reads the stretches, the others on threads of their own (inline when no thread is to be had).
-std::vector<CParsedStretch> ParseStretches(const std::vector<std::string_view>& stretches,
-                                           const CLevFileHeader& header) {
-    std::vector<CParsedStretch> parsed(stretches.size());
-    std::vector<std::future<void>> others;
-    for (std::size_t i = 1; i < stretches.size(); ++i) {
-        try {
-            others.push_back(
-                std::async(std::launch::async, [&, i] { ParseStretch(stretches[i], header, parsed[i]); }));
-        } catch (const std::system_error&) {
-            ParseStretch(stretches[i], header, parsed[i]);
-        }
-    }
-    ParseStretch(stretches.front(), header, parsed.front());
-    for (std::future<void>& other : others)
-        other.get();
-    return parsed;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
@@ -311,25 +240,17 @@ bool Parse(const std::string& text, const std::string& name, CLevFileHeader& hea
         error = FormatError(name, lines.GetLineNumber());
         return false;
     }
-    const std::string_view body = std::string_view(text).substr(std::min(lines.GetPosition(), text.size()));
     // A unit a line: the units' room is made once, not grown unit by unit.
-    const auto lineCount = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
-    units.Reserve(units.GetCount() + lineCount);
-    const std::vector<std::string_view> stretches = CutIntoStretches(body, lineCount);
-    std::vector<CParsedStretch> parsed = ParseStretches(stretches, header);
-    // Filed in the order of the lines, up to a line that is no unit (the units before it stay filed).
-    int linesBefore = lines.GetLineNumber();
-    for (std::size_t i = 0; i < parsed.size(); ++i) {
-        for (CParsedUnit& p : parsed[i].units) {
-            p.unit.SetSourceFileKey(p.sourceFile.empty() ? 0 : files.KeyOf(p.sourceFile));
-            p.unit.SetTargetFileKey(p.targetFile.empty() ? 0 : files.KeyOf(p.targetFile));
-            units.Add(std::move(p.unit));
-        }
-        if (parsed[i].failedLine != 0) {
-            error = FormatError(name, linesBefore + parsed[i].failedLine);
+    units.Reserve(units.GetCount() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    CLeverageUnit unit;
+    CUnitLineRoom room;
+    while (lines.Next(line)) {
+        if (line.empty()) continue;
+        if (!ParseUnit(line, header, unit, files, room)) {
+            error = FormatError(name, lines.GetLineNumber());
             return false;
         }
-        linesBefore += static_cast<int>(std::count(stretches[i].begin(), stretches[i].end(), '\n'));
+        units.Add(std::move(unit));
     }
     return true;
 }

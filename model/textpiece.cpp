@@ -287,6 +287,24 @@ bool CTextPiece::MatchesTextNoCase(std::string_view text) const {
            (symbol && EqualNoCase(*symbol, text, GetLanguage()));
 }
 
+std::string CTextPiece::NoCaseKey(std::string_view text, LCID language) {
+    std::string key(text);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (c >= kFirstEightBitByte && IsLeadByte(language, c) && i + 1 < key.size())
+            ++i; // the byte after a lead byte is compared exactly
+        else
+            key[i] = AsciiUpperChar(key[i]);
+    }
+    return key;
+}
+
+std::vector<std::string_view> CTextPiece::NoCaseTexts() const {
+    std::vector<std::string_view> texts{m_text.GetText().view()};
+    if (const CCompactText* symbol = FindSymbol()) texts.push_back(symbol->view());
+    return texts;
+}
+
 bool CTextPiece::MatchesPieceNoCase(const CTextPiece& other) const {
     const CCompactText* symbol = other.FindSymbol();
     return MatchesTextNoCase(other.GetText()) || (symbol && MatchesTextNoCase(*symbol));

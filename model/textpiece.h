@@ -8,6 +8,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/arenamade.h"
 #include "model/codepagestring.h"
@@ -140,6 +142,11 @@ public:
     bool MatchesPiece(const CTextPiece& other) const;
     bool MatchesTextNoCase(std::string_view text) const;
     bool MatchesPieceNoCase(const CTextPiece& other) const;
+    // The text as the NoCase comparisons see it in `language`: two texts match there exactly when their
+    // keys are equal (ASCII letters upper-cased, a double-byte character kept as it is).
+    static std::string NoCaseKey(std::string_view text, LCID language);
+    // The texts a NoCase comparison of this piece reads: its text, then its symbol when it has one.
+    std::vector<std::string_view> NoCaseTexts() const;
     // Equal once hotkey markers are removed, or (for a symbol piece) the same symbol.
     bool MatchesTextIgnoringHotkeys(const CTextPiece& other) const;
 

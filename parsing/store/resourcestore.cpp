@@ -533,19 +533,53 @@ void CResourceStore::RemoveResourcesOfFile(const std::string& path, const CFileT
     m_includeRelations.erase(AsciiUpper(path));
 }
 
+namespace {
+// The key under which a kept resource's identifier is found: its kind, the language of the comparison and
+// the text as compared there.
+std::string SameResourceKey(int typeCode, LCID language, std::string_view text) {
+    return std::to_string(typeCode) + ':' + std::to_string(language) + ':' +
+           CTextPiece::NoCaseKey(text, language);
+}
+} // namespace
+
 void CResourceStore::RemoveConditionalDuplicates() {
-    // Each resource drops the later ones that are the same; the first of each stays in its place.
-    for (std::size_t i = 0; i < m_conditional.size(); ++i) {
-        const CResourceObject* kept = m_conditional[i];
-        const auto later = m_conditional.begin() + std::ptrdiff_t(i) + 1;
-        m_conditional.erase(std::remove_if(later, m_conditional.end(),
-                                           [&](CResourceObject* r) {
-                                               if (!kept->IsSameResource(*r)) return false;
-                                               delete r;
-                                               return true;
-                                           }),
-                            m_conditional.end());
+    // Each resource drops the later ones that are the same; the first of each stays in its place. A
+    // resource is the same as a kept one only when their kinds and identifiers match (IsSameResource
+    // compares more on top): the kept ones are found by the keys of their identifier's text and symbol,
+    // so that each resource meets only the kept ones it may be the same as.
+    std::unordered_map<std::string, ResourceList> keptByKey;
+    std::vector<LCID> languages; // of the kept identifiers
+    auto isDuplicate = [&](const CResourceObject& r) {
+        const std::vector<std::string_view> texts = r.GetIdentifier().NoCaseTexts();
+        for (LCID language : languages)
+            for (std::string_view text : texts) {
+                const auto found = keptByKey.find(SameResourceKey(r.GetTypeCode(), language, text));
+                if (found == keptByKey.end()) continue;
+                for (const CResourceObject* kept : found->second)
+                    if (kept->IsSameResource(r)) return true;
+            }
+        return false;
+    };
+    auto keep = [&](CResourceObject* r) {
+        const CTextPiece& id = r->GetIdentifier();
+        const LCID language = id.GetLanguage();
+        if (std::find(languages.begin(), languages.end(), language) == languages.end())
+            languages.push_back(language);
+        for (std::string_view text : id.NoCaseTexts()) {
+            ResourceList& bucket = keptByKey[SameResourceKey(r->GetTypeCode(), language, text)];
+            if (bucket.empty() || bucket.back() != r) bucket.push_back(r);
+        }
+    };
+    std::size_t stay = 0;
+    for (CResourceObject* r : m_conditional) {
+        if (isDuplicate(*r)) {
+            delete r;
+            continue;
+        }
+        keep(r);
+        m_conditional[stay++] = r;
     }
+    m_conditional.resize(stay);
 }
 
 bool CResourceStore::IndexPosition(const CTextPiece& id) {

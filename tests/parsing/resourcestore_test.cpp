@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -347,6 +348,57 @@ TEST(ResourceStore, StringEntriesDefinesAndConditionalDuplicates) {
     ASSERT_NE(store.FindHashDefine("APP_NAME"), nullptr);
     EXPECT_EQ(store.FindHashDefine("app_name"), nullptr);
     EXPECT_EQ(store.GetConditional().front()->GetConditional(), 1);
+}
+
+namespace {
+// The resources of branches not taken that stay, found as the first of each group of same resources:
+// every resource compared with each earlier one that stays.
+std::vector<const CResourceObject*> FirstOfEachSame(const CResourceStore::ResourceList& list) {
+    std::vector<const CResourceObject*> kept;
+    for (const CResourceObject* r : list)
+        if (std::none_of(kept.begin(), kept.end(),
+                         [&](const CResourceObject* k) { return k->IsSameResource(*r); }))
+            kept.push_back(r);
+    return kept;
+}
+} // namespace
+
+TEST(ResourceStore, ConditionalDuplicatesAreTheLaterOfSameResources) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    const std::string f = "/s/cond.rc", g = "/s/other.rc";
+    // Identifiers that match ignoring case, through a symbol either way, or not at all: a lead byte's
+    // next byte is compared exactly in a double-byte language only.
+    const std::string lead = "\x82";
+    struct Id {
+        std::string text, symbol;
+        LCID language;
+    };
+    const Id ids[] = {
+        {"IDS_A", "", 0x409},    {"ids_a", "", 0x409},    {"IDS_A", "100", 0x409}, {"100", "", 0x409},
+        {"IDS_C", "100", 0x409}, {"IDS_B", "", 0x409},    {lead + "a", "", 0x411}, {lead + "A", "", 0x411},
+        {lead + "A", "", 0x409}, {lead + "a", "", 0x409}, {"Ids_B", "101", 0x411}, {"101", "", 0x409},
+    };
+    auto piece = [](const Id& id, const std::string& file, std::uint32_t line) {
+        CTextPiece p = Piece(id.text, file, line);
+        p.SetLanguage(id.language);
+        if (!id.symbol.empty()) p.SetSymbol(id.symbol);
+        return p;
+    };
+    // Each identifier as string entries whose texts stand at two places, and as dialogs.
+    for (int round = 0; round < 3; ++round)
+        for (const Id& id : ids) {
+            const std::string& file = round == 1 ? g : f;
+            store.AddResource(
+                new CStringTableString(1, piece(id, file, 1), Piece("\"t\"", file, round == 2 ? 9 : 1, 10)));
+            store.AddResource(new CDialogResource(1, piece(id, file, 2)));
+        }
+    const std::vector<const CResourceObject*> expected = FirstOfEachSame(store.GetConditional());
+    ASSERT_LT(expected.size(), store.GetConditional().size());
+    store.RemoveConditionalDuplicates();
+    EXPECT_EQ(
+        std::vector<const CResourceObject*>(store.GetConditional().begin(), store.GetConditional().end()),
+        expected);
 }
 
 TEST(ResourceStore, DropFilesWithoutResources) {

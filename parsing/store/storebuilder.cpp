@@ -145,6 +145,7 @@ bool CStoreBuilder::ParseScript(const std::string& path,
     m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
     m_savedCopies.clear();
     m_savedCurrents.clear();
+    m_defineEntries.Reset();
     m_buildingKind = TypeNone;
     m_bInactiveBranch = false;
     m_store.RegisterSourceFile(path);
@@ -222,13 +223,9 @@ void CStoreBuilder::NoteMacroBodyText(const CTextPiece& piece, const std::string
 }
 
 CHashDefineResource* CStoreBuilder::MacroTextEntry(const CTextPiece& text, const std::string& macro) {
-    for (CResourceObject* resource : m_store.GetResources(TypeHashDefine)) {
-        auto* entry = static_cast<CHashDefineResource*>(resource);
-        const CTextPiece& value = entry->GetText();
-        if (value.GetFileKey() == text.GetFileKey() && value.GetStartLine() == text.GetStartLine() &&
-            value.GetStartOffset() == text.GetStartOffset())
-            return entry;
-    }
+    if (CHashDefineResource* entry =
+            m_defineEntries.FindByValuePlace(m_store.GetResources(TypeHashDefine), text))
+        return entry;
     CTextPiece name(text);
     name.SetText(macro);
     auto* entry = m_store.MakeResource<CHashDefineResource>(0, name, text);
@@ -447,7 +444,7 @@ void CStoreBuilder::AddHashDefine(CTextPiece* name, CTextPiece* value) {
 }
 
 CHashDefineResource* CStoreBuilder::FindHashDefine(const std::string& name) {
-    return m_store.FindHashDefine(name);
+    return m_defineEntries.FindByName(m_store.GetResources(TypeHashDefine), name);
 }
 
 // --- user resources ---

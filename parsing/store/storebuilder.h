@@ -16,6 +16,7 @@
 #include "model/engines.h"
 #include "model/resourceobject.h"
 #include "parsing/script/exprevaluator.h"
+#include "parsing/store/defineentryindex.h"
 
 class CHashDefineResource;
 class CRCInput;
@@ -126,6 +127,8 @@ private:
     std::vector<CResourceObject*> m_savedCopies;
     std::vector<CResourceObject*> m_savedCurrents;
     int m_buildingKind = TypeNone;
+    // The store's #define entries by name and by the place of their value, for the look-ups of the parse.
+    CDefineEntryIndex m_defineEntries;
     // The places (file key, line, column) of the macro body texts read, with the macro they came from.
     std::map<std::tuple<DWORD, std::uint32_t, std::uint32_t>, std::string> m_macroBodyTexts;
 };

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
 #include "model/resourcekinds.h"
 #include "model/stringtable.h"
+#include "parsing/store/defineentryindex.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "parsing/store/storepasses.h"
@@ -399,6 +401,51 @@ TEST(ResourceStore, ConditionalDuplicatesAreTheLaterOfSameResources) {
     EXPECT_EQ(
         std::vector<const CResourceObject*>(store.GetConditional().begin(), store.GetConditional().end()),
         expected);
+}
+
+// The index finds what a search of the list in its order finds, as the list grows and after it was cut.
+TEST(ResourceStore, DefineEntriesAreFoundAsTheListIsSearched) {
+    const std::string f = "/s/defines.h";
+    std::vector<std::unique_ptr<CHashDefineResource>> made;
+    CDefineEntryIndex::EntryList list;
+    auto define = [&](const std::string& name, std::uint32_t valueLine) {
+        made.push_back(std::make_unique<CHashDefineResource>(0, Piece(name, f, valueLine),
+                                                             Piece("\"v\"", f, valueLine, 20)));
+        list.push_back(made.back().get());
+        return made.back().get();
+    };
+    CDefineEntryIndex index;
+    CHashDefineResource* first = define("S_A", 1);
+    CHashDefineResource* second = define("S_A", 2);
+    CHashDefineResource* lower = define("s_a", 3);
+    EXPECT_EQ(index.FindByName(list, "S_A"), first);
+    EXPECT_EQ(index.FindByName(list, "s_a"), lower);
+    EXPECT_EQ(index.FindByName(list, "S_B"), nullptr);
+    // Entries filed after a look-up are found too; the first of a place stays the one found.
+    CHashDefineResource* later = define("S_B", 1);
+    EXPECT_EQ(index.FindByName(list, "S_B"), later);
+    EXPECT_EQ(index.FindByValuePlace(list, Piece("\"v\"", f, 1, 20)), first);
+    EXPECT_EQ(index.FindByValuePlace(list, Piece("\"v\"", f, 2, 20)), second);
+    EXPECT_EQ(index.FindByValuePlace(list, Piece("\"v\"", f, 2, 21)), nullptr);
+    EXPECT_EQ(index.FindByValuePlace(list, Piece("\"v\"", "/s/other.h", 2, 20)), nullptr);
+    list.erase(list.begin());
+    EXPECT_EQ(index.FindByName(list, "S_A"), second);
+    EXPECT_EQ(index.FindByValuePlace(list, Piece("\"v\"", f, 1, 20)), later);
+}
+
+// A text given by a #define name marks the name's first entry as used.
+TEST(ResourceStore, TextOfADefineNameMarksItsFirstEntry) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    const std::string script = "#define S_A \"one\"\n#define S_B \"two\"\n#define S_A \"three\"\n"
+                               "STRINGTABLE\nBEGIN\n  1 S_A\nEND\n";
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCText(script, "/s/names.rc"));
+    const CResourceStore::ResourceList& entries = store.GetResources(TypeHashDefine);
+    ASSERT_EQ(entries.size(), 3u);
+    std::vector<int> states;
+    for (const CResourceObject* entry : entries)
+        states.push_back(static_cast<const CHashDefineResource*>(entry)->GetState());
+    EXPECT_EQ(states, (std::vector<int>{1, 0, 0}));
 }
 
 TEST(ResourceStore, DropFilesWithoutResources) {

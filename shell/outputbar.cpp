@@ -129,7 +129,7 @@ void COutputPane::AddTable(COutputTable&& table) {
     std::vector<std::string> cells(table.columns);
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         for (std::size_t column = 0; column < table.columns; ++column)
-            cells[column] = std::move(table.cells[row * table.columns + column]);
+            cells[column] = table.cells[row * table.columns + column];
         const CResourceKey key(table.keys[row]);
         AddCells(cells, &key);
     }
@@ -259,8 +259,10 @@ CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIN
         if (isVisible()) ScheduleStatusRefresh();
     });
     SetCellTextSource([this](int row, int column) {
-        const std::string* text = KeptCell(row, column);
-        return text ? QString::fromStdString(*text) : QString();
+        const std::optional<std::size_t> kept = KeptCell(row, column);
+        if (!kept) return QString();
+        const std::string_view text = m_keptCells[*kept];
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     });
 }
 
@@ -281,10 +283,10 @@ void CFindReplacePane::RefreshOnceNoPassRuns() {
     if (!current && isVisible()) RefreshStatus();
 }
 
-std::string* CFindReplacePane::KeptCell(int row, int column) {
+std::optional<std::size_t> CFindReplacePane::KeptCell(int row, int column) const {
     const int kept = row - m_keptFirstRow;
-    if (kept < 0 || kept >= m_keptRows || column < 0 || std::size_t(column) >= m_keptColumns) return nullptr;
-    return &m_keptCells[std::size_t(kept) * m_keptColumns + std::size_t(column)];
+    if (kept < 0 || kept >= m_keptRows || column < 0 || std::size_t(column) >= m_keptColumns) return {};
+    return std::size_t(kept) * m_keptColumns + std::size_t(column);
 }
 
 void CFindReplacePane::AddTable(COutputTable&& table) {
@@ -306,11 +308,7 @@ void CFindReplacePane::AddTable(COutputTable&& table) {
         SetRowData(AddRow(), &kept);
     }
     if (first == 0) SetCaretRow(0);
-    if (m_keptCells.empty())
-        m_keptCells = std::move(table.cells);
-    else
-        m_keptCells.insert(m_keptCells.end(), std::make_move_iterator(table.cells.begin()),
-                           std::make_move_iterator(table.cells.end()));
+    m_keptCells.Append(std::move(table.cells));
     m_keptRows += int(table.RowCount());
     // The rows show the Status they were made with: the read that their showing asks for is left out.
     m_statusCurrent = true;
@@ -363,9 +361,9 @@ void CFindReplacePane::RefreshStatus() {
     bool keptChanged = false;
     for (std::size_t i = 0; i < rows.size() && i < status.size(); ++i) {
         if (status[i].empty()) continue;
-        if (std::string* kept = KeptCell(rows[i], FindColStatus)) {
-            if (*kept == status[i]) continue;
-            *kept = status[i];
+        if (const std::optional<std::size_t> kept = KeptCell(rows[i], FindColStatus)) {
+            if (m_keptCells[*kept] == status[i]) continue;
+            m_keptCells.Set(*kept, status[i]);
             keptChanged = true;
         } else {
             SetCellText(rows[i], FindColStatus, QString::fromStdString(status[i]));

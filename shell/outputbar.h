@@ -136,8 +136,8 @@ private:
     // texts as it goes and each turn of its dialog may move the focus, so the rows are read once it is
     // over (at every turn, a pane of a large project's rows held the window a tenth of a second).
     void RefreshOnceNoPassRuns();
-    // The kept text of a row's cell, or null for a row that holds its own texts.
-    std::string* KeptCell(int row, int column);
+    // Where the kept text of a row's cell is among m_keptCells; none for a row that holds its own texts.
+    std::optional<std::size_t> KeptCell(int row, int column) const;
     // The kept rows lose their keys (the pane deletes the keys of the other rows; the kept keys go with
     // their deque).
     void DetachKeptKeys();
@@ -147,7 +147,7 @@ private:
     bool m_statusCurrent = false;
     // The texts of m_keptRows rows from m_keptFirstRow on, as AddTable took them, row by row, and
     // their keys.
-    std::deque<std::string> m_keptCells;
+    COutputTexts m_keptCells;
     std::deque<CResourceKey> m_keptKeys;
     std::size_t m_keptColumns = 0;
     int m_keptFirstRow = 0;

@@ -122,6 +122,8 @@ public:
     void Clear() override;
     // How often a read put off while a pass runs looks whether the pass is over.
     static constexpr int kPassPollMilliseconds = 50;
+    // The keys of a table's rows made between two looks whether the waiting events are due.
+    static constexpr int kKeysBetweenTurns = 4096;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -152,6 +154,8 @@ private:
     std::size_t m_keptColumns = 0;
     int m_keptFirstRow = 0;
     int m_keptRows = 0;
+    // Counts the clears (a table's rows taken in slices stop when the pane was cleared meanwhile).
+    unsigned m_clears = 0;
     // The freeing of the texts and keys of the rows last cleared, on a thread of its own.
     std::future<void> m_released;
 };
@@ -221,4 +225,5 @@ private:
     std::deque<PendingRow> m_pending;
     std::array<int, 4> m_rowCounts{}; // rows of each pane once the queue is applied
     bool m_flushPosted = false;
+    bool m_takingTable = false; // a pane is taking a table: the queue waits
 };

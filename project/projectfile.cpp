@@ -41,6 +41,7 @@
 #include "parsing/store/resourcestore.h"
 #include "platform/core/archive.h"
 #include "platform/core/resstrings.h"
+#include "project/bodyencoders.h"
 #include "project/glossary.h"
 #include "project/leveragememory.h"
 #include "project/project.h"
@@ -284,30 +285,53 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
     return data;
 }
 
+// The processors this process may run on.
+int UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// The helper threads of a save's encoding or an open's decoding: one for each processor (the thread that
+// writes or reads the file takes little of one), a few at most; none on a single processor.
+constexpr int kMostHelpers = 4;
+
+int HelperThreads() {
+    const int processors = UsableProcessors();
+    return processors > 1 ? std::min(processors, kMostHelpers) : 0;
+}
+
 // The resources in rows of at most kChunkSize resources and kChunkBytes (a row ends when the largest body
-// of the row so far would not fit any more), through one prepared statement for the whole table. Returns
-// the newest revision of the bodies' layout that the rows need.
+// of the row so far would not fit any more), through one prepared statement for the whole table. The
+// bodies are encoded on helper threads ahead of the rows (see CBodyEncoders). Returns the newest revision
+// of the bodies' layout that the rows need, and adds the files the bodies refer to to `references`.
 // The bar moves by resource, and a Cancel in the progress dialog stops the save before the file is
 // complete (the temporary file then goes, and the project file stays as it was).
 int WriteResources(const CRunContext& run, Database& db, CResourceStore& store, std::set<DWORD>& references) {
-    int revision = 0;
     Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
     Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
     int order = 0;
     const auto lists = ListsOf(store);
     CPassProgress progress(run.App(), IDS_SAVING_PROJECT);
     std::size_t total = 0;
-    for (const auto& [name, list] : lists)
+    std::vector<const CResourceStore::ResourceList*> walk;
+    for (const auto& [name, list] : lists) {
         total += list->size();
+        walk.push_back(list);
+    }
     progress.SetRange(int(total));
+    CBodyEncoders bodies(walk, HelperThreads());
+    const CBodyEncoders::Turn turn = [&progress] { progress.Turn(); };
+    // One row's bytes at a time, in room kept from row to row.
+    CArchive ar;
+    ar.SetCompactNumbers(true);
+    ar.Reserve(CProjectFile::kChunkBytes);
     int written = 0;
     for (const auto& [name, list] : lists) {
         listRow.Bind(1, order++).BindBlob(2, name).Bind(3, std::int64_t(list->size())).Run();
         int sequence = 0;
         for (auto it = list->begin(); it != list->end();) {
-            CArchive ar;
-            ar.SetCompactNumbers(true);
-            ar.Reserve(CProjectFile::kChunkBytes);
+            ar.Restart();
             int count = 0;
             std::size_t largest = 0;
             std::string_view previousClass;
@@ -319,13 +343,12 @@ int WriteResources(const CRunContext& run, Database& db, CResourceStore& store, 
                 const std::string_view className = (*it)->GetClassName();
                 ar.WriteString(className == previousClass ? std::string_view() : className);
                 previousClass = className;
-                (*it)->WriteBody(ar);
+                const auto [body, size] = bodies.Next(turn);
+                ar.Write(body, size);
                 largest = std::max(largest, ar.GetLength() - start);
                 progress.Step(++written);
             }
             if (progress.Cancelled()) throw FileFault{IDS_PROJECT_SAVE_CANCELLED, {}};
-            references.insert(ar.GetReferences().begin(), ar.GetReferences().end());
-            revision = std::max(revision, ar.GetRequiredRevision());
             const Bytes& body = ar.GetBuffer();
             chunkRow.BindBlob(1, name)
                 .Bind(2, sequence++)
@@ -334,7 +357,8 @@ int WriteResources(const CRunContext& run, Database& db, CResourceStore& store, 
                 .Run();
         }
     }
-    return revision;
+    references.insert(bodies.GetReferences().begin(), bodies.GetReferences().end());
+    return bodies.GetRequiredRevision();
 }
 
 void WriteFiles(Database& db, CFileTable& files, CResourceStore& store, const std::set<DWORD>& references) {
@@ -734,13 +758,6 @@ void DecodeRow(const ListPlace& list, std::int64_t count, const BYTE* body, std:
     if (ar.GetRemaining() != 0) Damaged("bytes after the last resource of a row of the list " + name);
 }
 
-// The processors this process may run on.
-int UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-}
-
 // The rows of an open's resources, decoded on helper threads while this thread reads the next rows from
 // the file and files the decoded ones in the stored order. Each helper makes its resources and their
 // parts in an arena of its own, which the store keeps. A row's bytes are copied for its helper, and
@@ -748,7 +765,6 @@ int UsableProcessors() {
 // Without helpers a row is decoded when it is added, in the store's arena.
 class RowDecoders {
 public:
-    static constexpr int kMostHelpers = 4;
     static constexpr std::int64_t kFewestRowsForHelpers = 16;
 
     RowDecoders(int helpers, const std::unordered_map<DWORD, DWORD>& keys, int format, CResourceStore& store)
@@ -885,11 +901,10 @@ void ReadResources(const CRunContext& run, Database& db, const std::unordered_ma
     const std::int64_t rows = totals.Next() ? totals.Int(0) : 0;
     Statement list(db, "SELECT name, count FROM lists ORDER BY ord", "lists");
     Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence", "resources");
-    // A helper for each processor (this thread's reading takes little of one). A small project's few rows
-    // are decoded here, in the store's own arena, sooner than helpers would start.
-    const int processors = rows >= RowDecoders::kFewestRowsForHelpers ? UsableProcessors() : 1;
+    // A small project's few rows are decoded here, in the store's own arena, sooner than helpers would
+    // start.
     std::deque<ListPlace> places; // each stays while rows of it wait
-    RowDecoders decoders(processors > 1 ? std::min(processors, RowDecoders::kMostHelpers) : 0, keys,
+    RowDecoders decoders(rows >= RowDecoders::kFewestRowsForHelpers ? HelperThreads() : 0, keys,
                          staged.format, *staged.store);
     while (list.Next()) {
         const ListPlace& place = places.emplace_back(list.Blob(0));

@@ -132,6 +132,18 @@ void CArchive::Write(const void* data, std::size_t count) {
     m_length = at + count;
 }
 
+void CArchive::Restart() {
+    if (IsLoading()) FailWriteWhileLoading();
+    m_length = 0;
+    m_nextIndex = 1;
+    m_storedObjects.clear();
+    m_storedClasses.clear();
+    m_objectDepth = 0;
+    m_references.clear();
+    m_lastReference = 0;
+    m_revision = 0;
+}
+
 void CArchive::Grow(std::size_t count) {
     // The room reserved is taken first; past it the buffer at least doubles.
     constexpr std::size_t kFirstRoom = 256;

@@ -109,6 +109,9 @@ public:
     }
     // Storing: room for `bytes` in all, so that a stream of about that size is written without growing.
     void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
+    // Storing: an empty stream again, as a new archive with the same settings starts it, keeping the room
+    // it has (what it collected, the references, the revision and the objects stored, goes too).
+    void Restart();
 
     void Read(void* out, std::size_t count);
     void Write(const void* data, std::size_t count);

@@ -1,6 +1,7 @@
 // The project file: a rich project saved and reopened dumps equal, failures at every save step leave
 // the old file as it was, bad files are refused with one message and the project untouched.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -680,6 +681,102 @@ TEST_F(ProjectFileTest, AProjectOfManyRowsReopensInOrderAndADamagedOrCancelledOp
     EXPECT_NE(other.GetDatabase().GetLastError().find("was cancelled"), std::string::npos)
         << other.GetDatabase().GetLastError();
     EXPECT_EQ(Dump(other), before);
+}
+
+namespace {
+
+// A script of many resources of several kinds, the dialogs large beside the strings.
+std::string ManyKindsScript() {
+    std::string script;
+    for (int d = 0; d < 300; ++d) {
+        script += std::to_string(2000 + d) + " DIALOGEX 0, 0, 200, 120\r\nCAPTION \"Dialog " +
+                  std::to_string(d) + "\"\r\nBEGIN\r\n";
+        for (int c = 0; c < 1 + d % 12; ++c)
+            script += "  LTEXT \"Label " + std::to_string(c) + "\", " + std::to_string(3000 + c) + ", 10, " +
+                      std::to_string(10 + 12 * c) + ", 80, 10\r\n";
+        script += "END\r\n";
+    }
+    for (int m = 0; m < 100; ++m)
+        script += std::to_string(5000 + m) +
+                  " MENU\r\nBEGIN\r\n  POPUP \"&File\"\r\n  BEGIN\r\n"
+                  "    MENUITEM \"&Open\", 101\r\n    MENUITEM \"&Close\", 102\r\n  END\r\nEND\r\n";
+    script += "STRINGTABLE\r\nBEGIN\r\n";
+    for (int i = 0; i < 5000; ++i)
+        script += "  " + std::to_string(10000 + i) + " \"String number " + std::to_string(i) + "\"\r\n";
+    return script + "END\r\n";
+}
+
+// Every row of the resources table of the project file at `path`: its list, sequence, count and body.
+std::vector<std::string> ResourceRows(const std::string& path) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT list, sequence, count, body FROM resources ORDER BY rowid", -1,
+                                 &query, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < 4; ++column) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(query, column));
+            row += std::string(bytes ? bytes : "", std::size_t(sqlite3_column_bytes(query, column))) + '|';
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Runs `work` on the first processor of this process alone, then on all of them again.
+void OnOneProcessor(const std::function<void()>& work) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    work();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+} // namespace
+
+// The bodies of a large project are encoded on helper threads, one per processor: the rows are those
+// written on a single processor, byte for byte, rows of different kinds and sizes alike, and the project
+// reopens to the saved dump. A Cancel while the helpers encode stops the save as it does without them.
+TEST_F(ProjectFileTest, ALargeProjectWritesTheSameRowsOnOneProcessorAsOnMany) {
+    WriteFileBytes(dir.File("kinds.rc"), ManyKindsScript());
+    CProject large;
+    large.SetProperties("Large", "", "", 0x409, 0x407);
+    ASSERT_TRUE(large.AddFiles(CAppRun(), {dir.File("kinds.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    Translate(large);
+    const std::string many = dir.File("many.loc");
+    const std::string one = dir.File("one.loc");
+    ASSERT_TRUE(large.GetDatabase().Create(CAppRun(), many)) << large.GetDatabase().GetLastError();
+    CProjectFileStamp stamp;
+    std::string error;
+    OnOneProcessor([&] { ASSERT_TRUE(CProjectFile::Save(CAppRun(), large, one, stamp, error)) << error; });
+    const std::vector<std::string> rows = ResourceRows(many);
+    EXPECT_GT(rows.size(), 10u);
+    EXPECT_EQ(rows, ResourceRows(one));
+    const std::string saved = Dump(large);
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), many)) << reopened.GetDatabase().GetLastError();
+    EXPECT_EQ(Dump(reopened), saved);
+
+    const std::string old = ReadFileBytes(many);
+    app.fakeProgress = CFakeProgress();
+    app.fakeProgress.cancelAfterChecks = 3;
+    EXPECT_FALSE(large.GetDatabase().Create(CAppRun(), many));
+    EXPECT_NE(large.GetDatabase().GetLastError().find("The save was cancelled"), std::string::npos)
+        << large.GetDatabase().GetLastError();
+    EXPECT_EQ(ReadFileBytes(many), old);
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"many.loc", "one.loc"}));
 }
 
 TEST_F(ProjectFileTest, MutatedBodiesNeverCrashTheOpen) {

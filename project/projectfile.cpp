@@ -349,11 +349,10 @@ int WriteResources(const CRunContext& run, Database& db, CResourceStore& store, 
                 progress.Step(++written);
             }
             if (progress.Cancelled()) throw FileFault{IDS_PROJECT_SAVE_CANCELLED, {}};
-            const Bytes& body = ar.GetBuffer();
             chunkRow.BindBlob(1, name)
                 .Bind(2, sequence++)
                 .Bind(3, count)
-                .BindBlob(4, body.data(), body.size())
+                .BindBlob(4, ar.GetStoredBytes(), ar.GetLength())
                 .Run();
         }
     }

@@ -301,7 +301,7 @@ bool CDialogItem::UpdateFrom(const CDialogItem& previous, CUpdate& update) {
     if (m_text.IsTranslated() || m_text.IsLocked()) return true;
     if (previous.m_text.IsTranslated()) {
         m_text.AlignTarget(previous.m_text.GetTarget(), update.updateList);
-        m_text.CountWords(update.wordCounts);
+        update.NoteCarried(m_text);
         m_coords.UpdateFrom(previous.m_coords, update);
         return true;
     }

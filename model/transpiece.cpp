@@ -275,7 +275,7 @@ bool CTransPiece::TakeOverFrom(const CTransPiece& previous, CUpdate& update, int
     if (IsLocked() || IsTranslated()) return false;
     if (MatchesPiece(previous.GetSource()) && previous.IsTranslated()) {
         AlignTarget(previous.GetTarget(), update.updateList);
-        CountWords(update.wordCounts);
+        update.NoteCarried(*this);
         SetLocked(previous.IsLocked());
         SetLeveraged(previous.IsLeveraged());
         SetFinalized(previous.IsFinalized());
@@ -305,7 +305,11 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
 }
 
 int CTransPiece::CountWords(CWordCountMap& map, int sourceWords) {
-    if (IsLocked() || IsSymbol()) return 0;
+    return IsLocked() ? 0 : CountUnlockedWords(map, sourceWords);
+}
+
+int CTransPiece::CountUnlockedWords(CWordCountMap& map, int sourceWords) const {
+    if (IsSymbol()) return 0;
     CWordCountUnit& unit = map.UnitOfFile(GetFileKey());
     const int s = sourceWords != 0 ? sourceWords : ::CountWords(GetSource());
     unit.sourceWords += s;

@@ -60,6 +60,8 @@ public:
     // Locked or symbol piece, which adds none). `sourceWords`, when not 0, are the source's words as
     // counted before, which are not counted again.
     int CountWords(CWordCountMap& map, int sourceWords = 0);
+    // The same count as for a piece that is not Locked, whatever its Locked flag; the piece is not changed.
+    int CountUnlockedWords(CWordCountMap& map, int sourceWords = 0) const;
     void AddToMemory(ILeverageMemory& memory, int kind);
     // Clears the target and every flag (not when Locked).
     void Untranslate();

@@ -10,6 +10,7 @@
 
 class ILeverageMemory;
 class CRunContext;
+class CTransPiece;
 
 class CUpdateList {
 public:
@@ -69,6 +70,13 @@ public:
     }
     // The context of the update command.
     const CRunContext& Context() const { return updateList.Context(); }
+    // Notes a piece, not Locked, whose translation was just taken over. Its words go to wordCounts at
+    // CountCarried, not at once: counted at each take-over they took a quarter of the comparison.
+    void NoteCarried(const CTransPiece& piece) { m_carried.push_back(&piece); }
+    // Adds the words of the pieces noted since the last call to wordCounts, each counted as a piece that
+    // is not Locked (the take-over may lock it after the note). The pieces must not change meanwhile;
+    // it may run on another thread while nothing else uses wordCounts.
+    void CountCarried();
 
     ILeverageMemory* leverageMemory; // the memory to fall back on; not owned
     CUpdateList updateList;
@@ -77,4 +85,7 @@ public:
     // Set once the update handed data of the previous version over (images, binary resources): from then
     // on it cannot be taken back, and it no longer stops at a Cancel.
     bool handedOver = false;
+
+private:
+    std::vector<const CTransPiece*> m_carried; // noted, not yet counted
 };

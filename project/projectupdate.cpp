@@ -272,11 +272,16 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     std::future<void> released = std::async(
         std::launch::async, [previous = std::exchange(m_pStore, nullptr)]() mutable { previous.reset(); });
     ReplaceStore(std::move(fresh));
+    // The words of the texts taken over are counted on a thread of their own meanwhile: the numbering
+    // and the index read the texts but change none.
+    std::future<void> carried = std::async(std::launch::async, [&update] { update.CountCarried(); });
     // The numbering and the filter index read every resource of the new store: the window handles
     // its events between them.
     RenumberUpdated(*m_pDatabase, *m_pStore, progress);
     RefreshFilterIndex(&progress);
 
+    progress.TurnUntilReady(carried);
+    carried.get();
     ReportUpdateWordCounts(run, update, leverage);
     const std::future<void> emptied = memory.EmptyAside();
     progress.TurnUntilReady(released);
@@ -287,6 +292,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
 }
 
 void CProject::ReportUpdateWordCounts(const CRunContext& run, CUpdate& update, CLeverageMemory& memory) {
+    update.CountCarried();
     LogMessageId(run, IDS_WORD_COUNTING);
     CWordCountMap counts(run.Files());
     m_pStore->CountWords(run, counts);

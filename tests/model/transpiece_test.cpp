@@ -169,6 +169,7 @@ TEST(TransPiece, TakeOverFromThePreviousVersion) {
     EXPECT_EQ(current.GetTarget().GetText(), "Öffnen");
     EXPECT_EQ(current.GetFlags().GetBits(), 0x05u);
     EXPECT_EQ(update.updateList.takenOverCount, 1);
+    update.CountCarried();
     ASSERT_EQ(update.wordCounts.count("/NEW/MENU.RC"), 1u);
     EXPECT_EQ(update.wordCounts.at("/NEW/MENU.RC").fileName, "/new/Menu.rc");
     EXPECT_EQ(update.wordCounts.at("/NEW/MENU.RC").sourceWords, 1);

@@ -215,6 +215,50 @@ TEST_F(ProjectOpsTest, UpdateOfUnchangedTranslatedFilesCarriesEverythingOver) {
     EXPECT_FALSE(FileExists(app.programFolder + "Temp.lev"));
 }
 
+// The report's Upd column counts every text taken over, of strings, dialogs and menus alike, a
+// Locked one too (it keeps its lock, and the Total leaves it out); a changed text is New.
+TEST_F(ProjectOpsTest, UpdateReportCountsTheTextsTakenOverOfEveryKindTheLockedOnesAmongThem) {
+    auto script = [](const std::vector<std::string>& t) {
+        return StringTable({{1, t[0]}, {2, t[1]}}) + "ABOUT DIALOG 0, 0, 100, 50\nCAPTION \"" + t[2] +
+               "\"\nBEGIN\n LTEXT \"" + t[3] + "\", 101, 5, 5, 80, 10\n PUSHBUTTON \"" + t[4] +
+               "\", 1, 5, 20, 40, 14\nEND\nMAINMENU MENU\nBEGIN\n POPUP \"" + t[5] +
+               "\"\n BEGIN\n  MENUITEM \"" + t[6] + "\", 200\n END\nEND\n";
+    };
+    const std::vector<std::string> english{"Open the file", "Save all",  "About this program", "Version one",
+                                           "Close now",     "File menu", "Exit the program"};
+    const std::vector<std::string> german{"Datei oeffnen",   "Alles speichern",  "Ueber dieses Programm",
+                                          "Version eins",    "Jetzt schliessen", "Dateimenue",
+                                          "Programm beenden"};
+    Write("de/app.rc", script(german));
+    const std::string file = Write("src/app.rc", script(english));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {file}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(
+        project.AlignFiles(CAppRun(), {dir.File("de/app.rc")}, kGerman, BinaryParseMode::AnyLanguage));
+    CResourceStore& store = project.GetStore();
+    store.BeginIteration(RK_ALL);
+    while (CResourceObject* r = store.GetNextResource())
+        if (r->GetTypeCode() == TypeStringTable && r->GetIdentifier().GetText() == "1") r->SetLocked(true);
+    std::vector<std::string> changed = english;
+    changed[1] = "Save every file";
+    changed[6] = "Quit";
+    Write("src/app.rc", script(changed));
+
+    ASSERT_TRUE(project.Update(CAppRun(), {file}, kEnglish, BinaryParseMode::AnyLanguage));
+    const std::vector<std::string> rows = LogFrom("Update Word Count Report");
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[3], "13\t12\t1\t0\t69 %\t" + file + "\n");
+    EXPECT_EQ(rows[5], "13\t12\t1\t0\t92 %\t1 Source Files Listed\n\n");
+    EXPECT_EQ(rows[6], "0 out of the 1 New Words were Leveraged.");
+    EXPECT_EQ(rows[7], "12 out of 13 Words Updated/Leveraged in total.");
+    EXPECT_EQ(rows[10], "12 Coordinates Updated");
+    CResourceStore& updated = project.GetStore();
+    updated.BeginIteration(RK_ALL);
+    int locked = 0;
+    while (CResourceObject* r = updated.GetNextResource())
+        if (r->GetFlags().Test(Locked)) ++locked;
+    EXPECT_EQ(locked, 1);
+}
+
 // The new store's numbering and filter index walk every resource: on a large project the window handles
 // its events during them, not only once the word counts begin. Afterwards the index is whole.
 TEST_F(ProjectOpsTest, UpdateHandlesTheEventsWhileItNumbersAndIndexesTheNewResources) {

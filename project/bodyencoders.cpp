@@ -45,10 +45,17 @@ CBodyEncoders::~CBodyEncoders() {
         thread.join();
 }
 
+std::unique_ptr<CArchive> CBodyEncoders::SpareArchive() {
+    if (m_spare.empty()) return std::make_unique<CArchive>();
+    std::unique_ptr<CArchive> archive = std::move(m_spare.back());
+    m_spare.pop_back();
+    return archive;
+}
+
 void CBodyEncoders::Encode(Stretch& stretch) {
     try {
-        stretch.archive = std::make_unique<CArchive>();
         CArchive& ar = *stretch.archive;
+        ar.Restart();
         ar.SetCompactNumbers(true);
         stretch.ends.reserve(stretch.count);
         const auto begin = stretch.list->begin() + std::ptrdiff_t(stretch.first);
@@ -62,34 +69,34 @@ void CBodyEncoders::Encode(Stretch& stretch) {
 }
 
 void CBodyEncoders::TakeStretch(const Turn& turn) {
-    if (m_current) {
-        // Its bodies were copied into their rows: its room goes back at once.
-        m_current->archive.reset();
-        m_current->ends = {};
-    }
     if (m_taken == m_stretches.size()) throw std::logic_error("no resource body left to take");
     Stretch& stretch = m_stretches[m_taken];
-    if (m_threads.empty()) {
-        Encode(stretch);
-        ++m_taken;
-    } else {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!stretch.done) {
-            if (m_done.wait_for(lock, kTurnLook) == std::cv_status::timeout && !stretch.done) {
-                lock.unlock();
-                turn();
-                lock.lock();
-            }
-        }
-        ++m_taken;
-        // A stretch further ahead may be encoded now.
-        const bool wake = m_idleHelpers > 0;
-        lock.unlock();
-        if (wake) m_work.notify_one();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_current) {
+        // Its bodies were copied into their rows: its archive, with its room, serves a stretch further on.
+        m_spare.push_back(std::move(m_current->archive));
+        m_current->ends = {};
     }
+    if (m_threads.empty()) {
+        stretch.archive = SpareArchive();
+        Encode(stretch);
+    }
+    while (!stretch.done && !m_threads.empty()) {
+        if (m_done.wait_for(lock, kTurnLook) == std::cv_status::timeout && !stretch.done) {
+            lock.unlock();
+            turn();
+            lock.lock();
+        }
+    }
+    ++m_taken;
+    // The helpers that wait are woken once half the stretches ahead are taken, not at every one.
+    const bool wake = m_idleHelpers > 0 && m_next <= m_taken + m_ahead / 2;
+    lock.unlock();
+    if (wake) m_work.notify_all();
     m_current = &stretch;
     m_index = 0;
     if (stretch.fault) std::rethrow_exception(stretch.fault);
+    m_data = stretch.archive->GetStoredBytes();
     m_references.insert(stretch.archive->GetReferences().begin(), stretch.archive->GetReferences().end());
     m_revision = std::max(m_revision, stretch.archive->GetRequiredRevision());
 }
@@ -103,6 +110,7 @@ void CBodyEncoders::Run() {
         --m_idleHelpers;
         if (m_stop || m_next == m_stretches.size()) return;
         Stretch& stretch = m_stretches[m_next++];
+        stretch.archive = SpareArchive();
         lock.unlock();
         Encode(stretch);
         lock.lock();

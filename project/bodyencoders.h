@@ -43,7 +43,7 @@ public:
             TakeStretch(turn);
         const std::size_t start = m_index == 0 ? 0 : m_current->ends[m_index - 1];
         const std::size_t end = m_current->ends[m_index++];
-        return {m_current->archive->GetBuffer().data() + start, end - start};
+        return {m_data + start, end - start};
     }
 
     // The references (file keys) of every body taken so far, and the newest revision of the bodies'
@@ -53,7 +53,7 @@ public:
 
 private:
     // Stretches a helper may encode ahead of the one being taken, per helper.
-    static constexpr std::size_t kStretchesAheadPerHelper = 4;
+    static constexpr std::size_t kStretchesAheadPerHelper = 8;
 
     struct Stretch {
         const ResourceList* list = nullptr;
@@ -64,6 +64,8 @@ private:
         bool done = false;
     };
 
+    // An archive a stretch taken before left, else a new one (under the lock).
+    std::unique_ptr<CArchive> SpareArchive();
     static void Encode(Stretch& stretch);
     // Lets go of the stretch taken last and takes the next one, waiting for its helper.
     void TakeStretch(const Turn& turn);
@@ -79,8 +81,10 @@ private:
     std::size_t m_ahead = 0;       // how far past the taken stretches the helpers may encode
     std::size_t m_idleHelpers = 0; // the helpers waiting for a stretch they may encode
     bool m_stop = false;
-    Stretch* m_current = nullptr; // the stretch whose bodies are being taken
-    std::size_t m_index = 0;      // its next body
+    Stretch* m_current = nullptr;                   // the stretch whose bodies are being taken
+    std::size_t m_index = 0;                        // its next body
+    const BYTE* m_data = nullptr;                   // its bodies' bytes
+    std::vector<std::unique_ptr<CArchive>> m_spare; // the archives of stretches taken, for stretches ahead
     std::set<DWORD> m_references;
     int m_revision = 0;
 };

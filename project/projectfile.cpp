@@ -305,7 +305,7 @@ int HelperThreads() {
 // of the row so far would not fit any more), through one prepared statement for the whole table. The
 // bodies are encoded on helper threads ahead of the rows (see CBodyEncoders). Returns the newest revision
 // of the bodies' layout that the rows need, and adds the files the bodies refer to to `references`.
-// The bar moves by resource, and a Cancel in the progress dialog stops the save before the file is
+// The bar moves by row, and a Cancel in the progress dialog stops the save before the file is
 // complete (the temporary file then goes, and the project file stays as it was).
 int WriteResources(const CRunContext& run, Database& db, CResourceStore& store, std::set<DWORD>& references) {
     Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
@@ -346,14 +346,14 @@ int WriteResources(const CRunContext& run, Database& db, CResourceStore& store, 
                 const auto [body, size] = bodies.Next(turn);
                 ar.Write(body, size);
                 largest = std::max(largest, ar.GetLength() - start);
-                progress.Step(++written);
             }
+            written += count;
+            progress.Step(written);
             if (progress.Cancelled()) throw FileFault{IDS_PROJECT_SAVE_CANCELLED, {}};
-            const Bytes& body = ar.GetBuffer();
             chunkRow.BindBlob(1, name)
                 .Bind(2, sequence++)
                 .Bind(3, count)
-                .BindBlob(4, body.data(), body.size())
+                .BindBlob(4, ar.GetStoredBytes(), ar.GetLength())
                 .Run();
         }
     }

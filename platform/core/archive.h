@@ -107,6 +107,9 @@ public:
         if (IsStoring()) m_bytes.resize(m_length); // the room ahead is not part of the stream
         return m_bytes;
     }
+    // Storing: the GetLength() bytes stored so far, where the archive holds them (valid until the next
+    // write). Unlike GetBuffer it keeps the room ahead, which a stream written again then reuses as it is.
+    const BYTE* GetStoredBytes() const { return m_bytes.data(); }
     // Storing: room for `bytes` in all, so that a stream of about that size is written without growing.
     void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
     // Storing: an empty stream again, as a new archive with the same settings starts it, keeping the room

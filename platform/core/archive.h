@@ -157,16 +157,12 @@ public:
                 WriteScalar(v);
             return *this;
         }
+        if (IsLoading()) FailWriteWhileLoading();
         const std::size_t at = m_length;
         BYTE* const out = Room(kMaxVarUIntBytes * values.size());
         std::size_t n = 0;
-        for (DWORD v : values) {
-            while (v >= 0x80) {
-                out[n++] = BYTE(v | 0x80);
-                v >>= 7;
-            }
-            out[n++] = BYTE(v);
-        }
+        for (DWORD v : values)
+            n += PutVarUInt(out + n, v);
         m_length = at + n;
         return *this;
     }
@@ -290,15 +286,18 @@ private:
     CArchive& WriteVarUInt(DWORD v) {
         if (IsLoading()) FailWriteWhileLoading();
         const std::size_t at = m_length;
-        BYTE* const out = Room(kMaxVarUIntBytes);
+        m_length = at + PutVarUInt(Room(kMaxVarUIntBytes), v);
+        return *this;
+    }
+    // Puts the compact number `v` at `out` (room for kMaxVarUIntBytes); the bytes it took.
+    static std::size_t PutVarUInt(BYTE* out, DWORD v) {
         std::size_t n = 0;
         while (v >= 0x80) {
             out[n++] = BYTE(v | 0x80);
             v >>= 7;
         }
         out[n++] = BYTE(v);
-        m_length = at + n;
-        return *this;
+        return n;
     }
     [[noreturn]] void FailWriteWhileLoading() const;
     // A variable-length number up to `maximum`; a longer or larger one is refused (badFormat).

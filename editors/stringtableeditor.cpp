@@ -14,6 +14,7 @@
 #include "model/scriptquote.h"
 #include "model/stringtable.h"
 #include "model/ui/treecolumns.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
 #include "platform/treegrid/sfttree.h"
@@ -68,6 +69,10 @@ namespace {
 // instead of one after another.
 constexpr std::size_t kEntriesAhead = 32;
 constexpr std::size_t kMemoryLine = 64;
+
+// The rows restyled or refilled between two looks whether the waiting events of a pass's progress
+// dialog are due (a table of a big project has hundreds of thousands of rows).
+constexpr int kRowsBetweenTurns = 4096;
 
 void FetchAhead(const CResourceObject* resource) {
     const char* entry = reinterpret_cast<const char*>(resource);
@@ -283,8 +288,11 @@ void CStringTableEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) 
     // The rows restyled and refilled without a repaint request each: one repaint of the grid after.
     m_grid->SetRedraw(false);
     CStringEditor::OnUpdate(sender, hint, hintObject);
-    for (int row = 0; row < m_grid->GetRowCount(); ++row)
+    CPassProgress progress(*AfxGetAppContext(), 0);
+    for (int row = 0; row < m_grid->GetRowCount(); ++row) {
         m_grid->ResetCellText(row, COL_TARGET);
+        if (row % kRowsBetweenTurns == 0) progress.Turn();
+    }
     UpdateEditFields();
     m_grid->SetRedraw(true);
 }
@@ -299,7 +307,9 @@ void CStringTableEditor::RestyleRows() {
     };
     std::vector<CStyled> styled;
     std::size_t last = 0;
+    CPassProgress progress(*AfxGetAppContext(), 0);
     for (int row = 0; row < m_grid->GetRowCount(); ++row) {
+        if (row % kRowsBetweenTurns == 0) progress.Turn();
         const CStringTableString* entry = GetEntry(row);
         if (!entry) continue;
         const CTransPiece& text = entry->GetText();

@@ -280,8 +280,8 @@ CFindSummary CancelledAll(const CFindSummary& counted) {
 } // namespace
 
 void CFindReplaceEngine::AddRow(CFindRow&& row) {
-    for (std::string& cell : row.cells)
-        m_rows.cells.push_back(std::move(cell));
+    for (const std::string& cell : row.cells)
+        m_rows.cells.push_back(cell);
     m_rows.keys.push_back(std::move(row.key));
 }
 

@@ -7,18 +7,25 @@
 
 namespace {
 
+// The keys copied between two looks whether the waiting events are due.
+constexpr std::size_t kKeysBetweenTurns = 4096;
+
 CFindSummary RunAndReport(const CRunContext& run, CProject& project, std::vector<CResourceKey>& keys,
                           const CFindRequest& request, bool replace, ReplaceMode mode,
                           IReplacePrompt* prompt) {
     CFindReplaceEngine engine(project.GetStore(), &project.GetDatabase(), project.GetTargetLcid());
     const CFindSummary summary =
         replace ? engine.Replace(run, request, mode, prompt) : engine.Find(run, request);
-    // The events that waited while a long run ended are handled before the rows' keys are copied.
-    CPassProgress(run.App(), 0).Turn();
+    // The events that waited while a long run ended are handled before the rows' keys are copied, and
+    // while they are (a run over a big project finds hundreds of thousands of texts).
+    CPassProgress progress(run.App(), 0);
+    progress.Turn();
     keys.clear();
     keys.reserve(engine.GetRows().RowCount());
-    for (const COutputKey& key : engine.GetRows().keys)
+    for (const COutputKey& key : engine.GetRows().keys) {
         keys.emplace_back(key);
+        if (keys.size() % kKeysBetweenTurns == 0) progress.Turn();
+    }
     ReportFindRun(run, engine.TakeRows(), summary, request, replace);
     return summary;
 }

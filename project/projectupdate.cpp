@@ -146,16 +146,14 @@ private:
 };
 
 // The filling of an update's leverage memory from the project's texts, on a thread of its own, once it
-// started the memory's file, and after it the grouping of the project's resources for the update's
-// matching. It stops when it is destroyed before it ended; Wait waits for its end behind a progress
-// dialog whose Cancel stops it.
+// started the memory's file. It stops when it is destroyed before it ended; Wait waits for its end behind
+// a progress dialog whose Cancel stops it.
 class CMemoryFill {
 public:
     CMemoryFill(CResourceStore& store, CTemporaryMemory& memory)
         : m_thread([this, &store, &memory] {
               const bool created = memory.CreateFile();
               const bool complete = created && store.FillLeverageMemory(memory.Get(), m_stop);
-              if (complete) m_groups.emplace(store, m_stop);
               const std::lock_guard<std::mutex> lock(m_mutex);
               m_created = created;
               m_complete = complete;
@@ -185,8 +183,6 @@ public:
     }
     // Whether the memory's file was started, once Wait returned.
     bool Created() const { return m_created; }
-    // The groups of the project's resources, once Wait said the fill is complete.
-    const CPreviousGroups* Groups() const { return m_groups ? &*m_groups : nullptr; }
 
 private:
     // How often the wait looks at the dialog's Cancel.
@@ -197,7 +193,6 @@ private:
     bool m_ended = false;
     bool m_created = false;
     bool m_complete = false;
-    std::optional<CPreviousGroups> m_groups;
     std::thread m_thread; // last: it starts once the rest is made
 };
 
@@ -223,13 +218,17 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     if (!memory.HasFile()) return false;
     CLeverageMemory& leverage = memory.Get();
     CResourceStore& current = *m_pStore;
-    // The memory of the project's texts fills beside the read of the new version; the two share
-    // nothing. Every way out before the wait stops the fill.
+    // The memory of the project's texts fills beside the read of the new version, and the project's
+    // resources are grouped for the comparison beside both; they only read the project's store. Every
+    // way out before the wait stops them.
     CMemoryFill fill(current, memory);
+    std::optional<CGroupsAhead> oldGroups(std::in_place, current);
 
     auto fresh = std::make_unique<CResourceStore>(GetSourceLcid(), true);
     CSourceFileParser parser(run, this);
     if (!parser.Run(*fresh, files, language, languageMode, IDS_PARSING_NEW_SOURCE_FILES)) return false;
+    // The new version's resources are grouped while the update goes on to their turns.
+    std::optional<CGroupsAhead> freshGroups(std::in_place, *fresh);
     if (!LanguagesFit(*fresh, *m_pStore)) {
         LogMessageId(run, IDS_UPDATE_LANGUAGES_DO_NOT_FIT);
         return false;
@@ -259,8 +258,12 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     // A Cancel pressed until the new store replaces the project's (a last look after the comparison)
     // ends the update with the project's store as it was; the new one goes. Once the comparison handed
     // data of the previous version over, it can no longer be taken back.
-    if (!fresh->UpdateFrom(run, current, update, fill.Groups()) ||
-        (!update.handedOver && progress.Cancelled())) {
+    const bool updated = fresh->UpdateFrom(run, current, update, &*freshGroups, &*oldGroups);
+    // The groups of kinds whose update is off may still be in the making: they stop before the stores
+    // are numbered, replaced and freed.
+    freshGroups.reset();
+    oldGroups.reset();
+    if (!updated || (!update.handedOver && progress.Cancelled())) {
         LogMessageId(run, IDS_CANCELLED);
         return false;
     }

@@ -81,10 +81,12 @@ bool RunFindReplace(QWidget* parent) {
         if (mode == ReplaceMode::All) progress.emplace(IDS_REPLACING);
         summary = database.ReplaceText(CommandContext(), r.types, r.findText, r.replaceText, r.lookIn,
                                        r.option, mode, &prompt);
-    }
-    if (summary.replaced > 0) {
-        project->m_bModified = true;
-        UpdateOpenEditors();
+        // The editors restyle their rows under the dialog too (a table of a big project has hundreds of
+        // thousands), handling the waiting events as they go.
+        if (summary.replaced > 0) {
+            project->m_bModified = true;
+            UpdateOpenEditors();
+        }
     }
     return true;
 }

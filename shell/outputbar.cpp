@@ -16,6 +16,7 @@
 #include "model/reportwriter.h"
 #include "model/runcontext.h"
 #include "model/textpiece.h"
+#include "parsing/script/passprogress.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
@@ -129,7 +130,7 @@ void COutputPane::AddTable(COutputTable&& table) {
     std::vector<std::string> cells(table.columns);
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         for (std::size_t column = 0; column < table.columns; ++column)
-            cells[column] = std::move(table.cells[row * table.columns + column]);
+            cells[column] = table.cells[row * table.columns + column];
         const CResourceKey key(table.keys[row]);
         AddCells(cells, &key);
     }
@@ -259,8 +260,10 @@ CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIN
         if (isVisible()) ScheduleStatusRefresh();
     });
     SetCellTextSource([this](int row, int column) {
-        const std::string* text = KeptCell(row, column);
-        return text ? QString::fromStdString(*text) : QString();
+        const std::optional<std::size_t> kept = KeptCell(row, column);
+        if (!kept) return QString();
+        const std::string_view text = m_keptCells[*kept];
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     });
 }
 
@@ -281,10 +284,10 @@ void CFindReplacePane::RefreshOnceNoPassRuns() {
     if (!current && isVisible()) RefreshStatus();
 }
 
-std::string* CFindReplacePane::KeptCell(int row, int column) {
+std::optional<std::size_t> CFindReplacePane::KeptCell(int row, int column) const {
     const int kept = row - m_keptFirstRow;
-    if (kept < 0 || kept >= m_keptRows || column < 0 || std::size_t(column) >= m_keptColumns) return nullptr;
-    return &m_keptCells[std::size_t(kept) * m_keptColumns + std::size_t(column)];
+    if (kept < 0 || kept >= m_keptRows || column < 0 || std::size_t(column) >= m_keptColumns) return {};
+    return std::size_t(kept) * m_keptColumns + std::size_t(column);
 }
 
 void CFindReplacePane::AddTable(COutputTable&& table) {
@@ -298,23 +301,29 @@ void CFindReplacePane::AddTable(COutputTable&& table) {
         COutputPane::AddTable(std::move(table));
         return;
     }
-    ReserveRows(first + int(table.RowCount()));
-    // The rows' keys are taken over and kept beside their texts (a deque: the rows point at them).
-    for (COutputKey& key : table.keys) {
-        CResourceKey& kept = m_keptKeys.emplace_back();
-        static_cast<COutputKey&>(kept) = std::move(key);
-        SetRowData(AddRow(), &kept);
-    }
+    // The rows with their texts first, then their keys, kept beside the texts (a deque: the rows point
+    // at them). A run over a big project leaves hundreds of thousands of rows: the keys are taken over
+    // in slices, the table's own freed as they go, and between the slices the progress dialog of the
+    // run handles the waiting events; a row leads to its resource once its key is taken.
+    const int added = int(table.RowCount());
+    AddRows(added);
     if (first == 0) SetCaretRow(0);
-    if (m_keptCells.empty())
-        m_keptCells = std::move(table.cells);
-    else
-        m_keptCells.insert(m_keptCells.end(), std::make_move_iterator(table.cells.begin()),
-                           std::make_move_iterator(table.cells.end()));
-    m_keptRows += int(table.RowCount());
+    m_keptCells.Append(std::move(table.cells));
+    m_keptRows += added;
     // The rows show the Status they were made with: the read that their showing asks for is left out.
     m_statusCurrent = true;
     ScheduleStatusRefresh();
+    const unsigned clears = m_clears;
+    CPassProgress progress(*AfxGetAppContext(), 0);
+    for (int row = 0; row < added; ++row) {
+        if (row % kKeysBetweenTurns == 0) {
+            progress.Turn();
+            // Clear Window was chosen meanwhile: the rows are gone.
+            if (m_clears != clears) return;
+        }
+        SetRowData(first + row, &m_keptKeys.emplace_back(std::move(table.keys.front())));
+        table.keys.pop_front();
+    }
 }
 
 CFindReplacePane::~CFindReplacePane() {
@@ -332,6 +341,7 @@ void CFindReplacePane::Clear() {
     // window a third of a second at the start of the next command.
     DetachKeptKeys();
     COutputPane::Clear();
+    ++m_clears;
     if (!m_keptCells.empty() || !m_keptKeys.empty())
         m_released = std::async(std::launch::async, [cells = std::exchange(m_keptCells, {}),
                                                      keys = std::exchange(m_keptKeys, {})]() mutable {
@@ -363,9 +373,9 @@ void CFindReplacePane::RefreshStatus() {
     bool keptChanged = false;
     for (std::size_t i = 0; i < rows.size() && i < status.size(); ++i) {
         if (status[i].empty()) continue;
-        if (std::string* kept = KeptCell(rows[i], FindColStatus)) {
-            if (*kept == status[i]) continue;
-            *kept = status[i];
+        if (const std::optional<std::size_t> kept = KeptCell(rows[i], FindColStatus)) {
+            if (m_keptCells[*kept] == status[i]) continue;
+            m_keptCells.Set(*kept, status[i]);
             keptChanged = true;
         } else {
             SetCellText(rows[i], FindColStatus, QString::fromStdString(status[i]));
@@ -498,9 +508,12 @@ void COutputControlBar::AddCellsRows(OutputPane pane, COutputTable&& table) {
         return;
     }
     FlushPending();
+    // The pane may handle the waiting events while it takes the table: rows handed over meanwhile
+    // follow the table's.
+    m_takingTable = true;
     GetPane(pane)->AddTable(std::move(table));
-    std::lock_guard lock(m_mutex);
-    if (m_pending.empty()) SyncRowCountsLocked();
+    m_takingTable = false;
+    FlushPending();
 }
 
 void COutputControlBar::Clear(OutputPane pane) {
@@ -537,6 +550,7 @@ void COutputControlBar::Apply(PendingRow& row) {
 }
 
 void COutputControlBar::FlushPending() {
+    if (m_takingTable) return;
     for (;;) {
         PendingRow row{PendingRow::ClearPane, OutputPane::Log, {}, std::nullopt, std::nullopt, 0, {}};
         {

@@ -122,6 +122,8 @@ public:
     void Clear() override;
     // How often a read put off while a pass runs looks whether the pass is over.
     static constexpr int kPassPollMilliseconds = 50;
+    // The keys of a table's rows made between two looks whether the waiting events are due.
+    static constexpr int kKeysBetweenTurns = 4096;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -136,8 +138,8 @@ private:
     // texts as it goes and each turn of its dialog may move the focus, so the rows are read once it is
     // over (at every turn, a pane of a large project's rows held the window a tenth of a second).
     void RefreshOnceNoPassRuns();
-    // The kept text of a row's cell, or null for a row that holds its own texts.
-    std::string* KeptCell(int row, int column);
+    // Where the kept text of a row's cell is among m_keptCells; none for a row that holds its own texts.
+    std::optional<std::size_t> KeptCell(int row, int column) const;
     // The kept rows lose their keys (the pane deletes the keys of the other rows; the kept keys go with
     // their deque).
     void DetachKeptKeys();
@@ -147,11 +149,13 @@ private:
     bool m_statusCurrent = false;
     // The texts of m_keptRows rows from m_keptFirstRow on, as AddTable took them, row by row, and
     // their keys.
-    std::deque<std::string> m_keptCells;
+    COutputTexts m_keptCells;
     std::deque<CResourceKey> m_keptKeys;
     std::size_t m_keptColumns = 0;
     int m_keptFirstRow = 0;
     int m_keptRows = 0;
+    // Counts the clears (a table's rows taken in slices stop when the pane was cleared meanwhile).
+    unsigned m_clears = 0;
     // The freeing of the texts and keys of the rows last cleared, on a thread of its own.
     std::future<void> m_released;
 };
@@ -221,4 +225,5 @@ private:
     std::deque<PendingRow> m_pending;
     std::array<int, 4> m_rowCounts{}; // rows of each pane once the queue is applied
     bool m_flushPosted = false;
+    bool m_takingTable = false; // a pane is taking a table: the queue waits
 };

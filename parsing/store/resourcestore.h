@@ -28,7 +28,7 @@
 
 class CHashDefineResource;
 class CPassProgress;
-class CPreviousGroups;
+class CGroupsAhead;
 class CReplaceListSet;
 class CRunContext;
 class CUpdate;
@@ -138,10 +138,10 @@ public:
     // This (new) store takes over the translations of `old`. False when the user cancelled it through
     // the progress dialog: `old` is then as it was, and this store is to be thrown away. Once it hands
     // data of `old` over (`update.handedOver`) it no longer stops and takes the dialog's Cancel away. A
-    // new image or module resource is numbered by the context's storage object. `oldGroups`, when given, are
-    // the groups of `old`'s kinds made while the new version was read.
+    // new image or module resource is numbered by the context's storage object. `freshGroups` and
+    // `oldGroups`, when given, make the groups of this store's and of `old`'s kinds ahead of their turns.
     bool UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update,
-                    const CPreviousGroups* oldGroups = nullptr);
+                    CGroupsAhead* freshGroups = nullptr, CGroupsAhead* oldGroups = nullptr);
     // Leverages from a memory whose source language is `memorySourceLcid`. Both passes answer false
     // when the progress dialog's Cancel stopped them: every resource is then as it was before the pass
     // (and before the passes of the active journal, when the caller keeps one over several passes).

@@ -1,5 +1,7 @@
 #include "parsing/translate/identifiergroups.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "model/resourcekinds.h"
@@ -14,6 +16,8 @@ constexpr std::size_t kKindSpread = 0x9E3779B97F4A7C15ull;
 // How many resources ahead of the one being grouped the walk asks for the slot: enough to cover the
 // wait for memory, few enough that the slots asked for are still in the cache when they are reached.
 constexpr std::size_t kPrefetchAhead = 16;
+// How often a wait for a kind's groups looks whether they are made: well inside a turn of the progress.
+constexpr auto kMadeLook = std::chrono::milliseconds(1);
 
 } // namespace
 
@@ -78,17 +82,32 @@ const CHashSlots::Slot& CIdentifierGroups::FindGroup(const CResourceObject& r, s
     return m_slots.Find(hash, [&](std::uint32_t group) { return IsGroupOf(group, r); });
 }
 
-CPreviousGroups::CPreviousGroups(const CResourceStore& store, const std::atomic<bool>& stop) {
-    m_kinds.resize(TypeNone);
-    for (int type = 0; type < TypeNone; ++type) {
-        if (stop.load(std::memory_order_relaxed)) return;
+CGroupsAhead::CGroupsAhead(const CResourceStore& store)
+    : m_kinds(TypeNone), m_thread([this, &store] { Group(store); }) {}
+
+CGroupsAhead::~CGroupsAhead() {
+    m_stop = true;
+    m_thread.join();
+}
+
+void CGroupsAhead::Group(const CResourceStore& store) {
+    for (const int type : kUpdateOrder) {
+        if (m_stop.load(std::memory_order_relaxed)) return;
         const CResourceKindInfo* kind = FindResourceKind(type);
         if (kind && kind->listName && !kind->updatedByData)
             m_kinds[std::size_t(type)].emplace(store.GetResources(type), nullptr);
+        m_made.fetch_add(1, std::memory_order_release);
     }
 }
 
-const CIdentifierGroups* CPreviousGroups::Of(int type) const {
-    if (type < 0 || std::size_t(type) >= m_kinds.size() || !m_kinds[std::size_t(type)]) return nullptr;
-    return &*m_kinds[std::size_t(type)];
+const CIdentifierGroups* CGroupsAhead::Of(int type, CPassProgress* progress) {
+    const auto* turn = std::find(std::begin(kUpdateOrder), std::end(kUpdateOrder), type);
+    if (turn == std::end(kUpdateOrder)) return nullptr;
+    const std::size_t index = std::size_t(turn - std::begin(kUpdateOrder));
+    while (!Made(index)) {
+        if (progress) progress->Turn();
+        std::this_thread::sleep_for(kMadeLook);
+    }
+    const std::optional<CIdentifierGroups>& groups = m_kinds[std::size_t(type)];
+    return groups ? &*groups : nullptr;
 }

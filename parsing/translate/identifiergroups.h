@@ -6,7 +6,10 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+#include "model/resourcekey.h"
 
 #include "platform/core/hashslots.h"
 
@@ -54,17 +57,34 @@ private:
     std::vector<CResourceObject*> m_resources; // group by group
 };
 
-// The groups of every kind list of a store that an update from the store pairs by identifier, made
-// before the update, while the new version is read (the store must not change in between).
-class CPreviousGroups {
-public:
-    // Groups the lists of `store` kind by kind; once `stop` is set it ends before the next kind, and Of
-    // gives null for the kinds it did not group.
-    CPreviousGroups(const CResourceStore& store, const std::atomic<bool>& stop);
+// The turns of the kinds in an update, which its Log lines show in this order.
+inline constexpr int kUpdateOrder[] = {TypeAccelerator, TypeDialog,      TypeDlgInit,      TypeMenu,
+                                       TypeHashDefine,  TypeStringTable, TypeUserResource, TypeVersionInfo,
+                                       TypeBitmap,      TypeCursor,      TypeIcon};
 
-    // The groups of the list of kind `type`; null when they were not made.
-    const CIdentifierGroups* Of(int type) const;
+// The groups of every kind list of a store that an update pairs by identifier, made on a thread of
+// their own kind after kind in the update's order while the caller goes on: the previous version's
+// while the new one is read, the new version's while the kinds before are compared. The groups read
+// the store's lists and the resources' kinds and identifiers, which must not change meanwhile;
+// destroyed, it stops after the kind it is grouping.
+class CGroupsAhead {
+public:
+    explicit CGroupsAhead(const CResourceStore& store);
+    ~CGroupsAhead();
+    CGroupsAhead(const CGroupsAhead&) = delete;
+    CGroupsAhead& operator=(const CGroupsAhead&) = delete;
+
+    // The groups of the list of kind `type`, waiting until they are made (`progress` turned meanwhile
+    // when given); null for a kind that is not paired by identifier.
+    const CIdentifierGroups* Of(int type, CPassProgress* progress);
 
 private:
+    void Group(const CResourceStore& store);
+    // Whether the turn of the update's order at `turn` is grouped.
+    bool Made(std::size_t turn) const { return m_made.load(std::memory_order_acquire) > turn; }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<std::size_t> m_made{0};                    // turns of kUpdateOrder grouped
     std::vector<std::optional<CIdentifierGroups>> m_kinds; // by kind
+    std::thread m_thread;                                  // last: it starts once the rest is made
 };

@@ -44,10 +44,6 @@ constexpr SettingSwitchId Report = s::ReportNotMatching, Conditional = s::Condit
                           Graphics = s::Graphics;
 } // namespace upd
 
-// The turns of the kinds in an update, which its Log lines show in this order.
-constexpr int kUpdateOrder[] = {TypeAccelerator, TypeDialog,      TypeDlgInit,      TypeMenu,
-                                TypeHashDefine,  TypeStringTable, TypeUserResource, TypeVersionInfo,
-                                TypeBitmap,      TypeCursor,      TypeIcon};
 static_assert(std::size(kUpdateOrder) == TypeNone && HoldsEveryKindOnce(kUpdateOrder),
               "an update gives each kind one turn");
 namespace pseudo {
@@ -302,6 +298,12 @@ void SplitConditional(const CResourceStore::ResourceList& list, std::map<std::st
 
 using ResourceSpan = std::span<CResourceObject* const>;
 
+// The groups of the two lists of one kind that an update pairs, made before; null: not made.
+struct CListGroups {
+    const CIdentifierGroups* fresh = nullptr;
+    const CIdentifierGroups* old = nullptr;
+};
+
 // The parts a new resource makes for what it takes over come from the arena of its store, in force for
 // the take-over alone (no events are handled meanwhile).
 void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, ResourceVector& candidates,
@@ -353,15 +355,17 @@ void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, R
 // With `mayStop`, returns false when the user cancelled between two groups (the groups before were
 // updated); without, it goes through. The groups of the new resources take their turns in the order
 // in which the new list first names them.
-// `oldGroups`, when given, are the groups of `old` made before.
+// `groups`, when given, are the groups of both lists made before.
 bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
-                  CUpdate& update, bool mayStop, CArena& arena,
-                  const CIdentifierGroups* oldGroups = nullptr) {
+                  CUpdate& update, bool mayStop, CArena& arena, const CListGroups& groups = {}) {
     CPassProgress progress(run.App(), 0);
-    const CIdentifierGroups f(fresh, &progress);
-    std::optional<CIdentifierGroups> grouped;
-    if (!oldGroups || oldGroups->Count() != old.size()) oldGroups = &grouped.emplace(old, &progress);
-    const CIdentifierGroups& o = *oldGroups;
+    std::optional<CIdentifierGroups> freshGrouped, oldGrouped;
+    auto made = [&](const CIdentifierGroups* ahead, const ResourceVector& list,
+                    std::optional<CIdentifierGroups>& grouped) -> const CIdentifierGroups& {
+        return ahead && ahead->Count() == list.size() ? *ahead : grouped.emplace(list, &progress);
+    };
+    const CIdentifierGroups& f = made(groups.fresh, fresh, freshGrouped);
+    const CIdentifierGroups& o = made(groups.old, old, oldGrouped);
     progress.SetRange(static_cast<int>(fresh.size()));
     int position = 0;
     ResourceVector candidates;
@@ -374,6 +378,10 @@ bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const Res
         if (mayStop && progress.Cancelled()) return false;
     }
     return true;
+}
+
+const CIdentifierGroups* GroupsOf(CGroupsAhead* groups, int type, CPassProgress& progress) {
+    return groups ? groups->Of(type, &progress) : nullptr;
 }
 
 // Before an update hands data of the previous version over (images and binary resources take the
@@ -637,7 +645,7 @@ bool CResourceStore::UpdateUserResources(const CRunContext& run, CResourceStore&
 }
 
 bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update,
-                                const CPreviousGroups* oldGroups) {
+                                CGroupsAhead* freshGroups, CGroupsAhead* oldGroups) {
     if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return true;
     CPassProgress progress(run.App(), IDS_UPDATING);
     // Until the update hands data of the previous version over (a new image or binary resource), the
@@ -654,8 +662,9 @@ bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUp
             if (kind.updatedByData) {
                 if (!fresh.empty() && !BeginHandOver(progress, update)) return false;
                 UpdateBinaryResources(run, fresh, previous, update, false);
-            } else if (!UpdateGroups(run, fresh, previous, update, !update.handedOver, Arena(),
-                                     oldGroups ? oldGroups->Of(type) : nullptr)) {
+            } else if (!UpdateGroups(
+                           run, fresh, previous, update, !update.handedOver, Arena(),
+                           {GroupsOf(freshGroups, type, progress), GroupsOf(oldGroups, type, progress)})) {
                 return false;
             }
         }

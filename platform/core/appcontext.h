@@ -17,6 +17,7 @@
 
 #include "platform/core/filetable.h"
 #include "platform/core/outputkey.h"
+#include "platform/core/outputtexts.h"
 #include "platform/core/win32types.h"
 
 class CLanguageList;
@@ -31,11 +32,11 @@ enum class BinaryParseMode : int;
 enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
 
 // Rows of column texts (UTF-8), `columns` texts a row one row after another, each row with the key
-// it leads back to. (Deques: a run over a big project adds hundreds of thousands of rows, and growing
-// never moves the rows already added.)
+// it leads back to. (A run over a big project adds hundreds of thousands of rows: the texts lie in
+// arenas of their own, and growing never moves the rows already added.)
 struct COutputTable {
     std::size_t columns = 0;
-    std::deque<std::string> cells;
+    COutputTexts cells;
     std::deque<COutputKey> keys; // one a row
     std::size_t RowCount() const { return keys.size(); }
 };
@@ -73,9 +74,11 @@ public:
     // Adds the rows of a table at once (a run's results, thousands of rows): a sink that shows columns
     // may keep the texts and show each as it comes into view. By default row by row.
     virtual void AddCellsRows(OutputPane pane, COutputTable&& table) {
+        std::vector<std::string> cells(table.columns);
         for (std::size_t row = 0; row < table.RowCount(); ++row) {
-            const auto first = table.cells.begin() + std::ptrdiff_t(row * table.columns);
-            AddCellsRow(pane, {first, first + std::ptrdiff_t(table.columns)}, &table.keys[row]);
+            for (std::size_t column = 0; column < table.columns; ++column)
+                cells[column] = table.cells[row * table.columns + column];
+            AddCellsRow(pane, cells, &table.keys[row]);
         }
     }
     // Deletes every row of the pane.

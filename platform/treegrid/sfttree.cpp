@@ -635,6 +635,14 @@ int CSftTree::AddRow(const QString& text) {
     return int(m_d->rows.size()) - 1;
 }
 
+int CSftTree::AddRows(int count) {
+    const int first = GetRowCount();
+    if (count <= 0) return first;
+    m_d->rows.resize(m_d->rows.size() + std::size_t(count));
+    ScheduleSync();
+    return first;
+}
+
 int CSftTree::GetRowCount() const {
     return int(m_d->rows.size());
 }

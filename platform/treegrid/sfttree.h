@@ -69,6 +69,9 @@ public:
     // ---- Rows ----------------------------------------------------------------------------------
     // Appends a top-level row with `text` in the text column; returns its index.
     int AddRow(const QString& text = QString());
+    // Appends `count` top-level rows whose cells come from the text source; returns the first one's
+    // index (a run's table of hundreds of thousands of rows is added in one go).
+    int AddRows(int count);
     int GetRowCount() const;
     // Makes room for `count` rows in all (a fill that knows how many rows it adds).
     void ReserveRows(int count);

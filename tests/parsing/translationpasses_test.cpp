@@ -17,6 +17,7 @@
 #include "parsing/script/rcparser.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "parsing/translate/identifiergroups.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -618,6 +619,108 @@ TEST(TranslationPassesTest, AnUpdateHandlesTheEventsWhileItGroupsAKindsResources
     CTestUpdate update(nullptr);
     ASSERT_TRUE(fresh.UpdateFrom(CAppRun(), old, update));
     EXPECT_GT(progress.beforeTheBar, 0);
+}
+
+// Two scripts of one program, each with string entries, a dialog and a menu of the same identifiers;
+// `v2` changes some texts and adds an entry.
+std::string ProgramScript(const std::string& name, bool german, bool v2) {
+    auto t = [&](const char* english, const char* translated) {
+        return "\"" + std::string(german ? translated : english) + "\"";
+    };
+    std::string script = "STRINGTABLE\nBEGIN\n 1 " + t("Open the file", "Datei oeffnen") + "\n 2 " +
+                         (v2 ? t("Save every file", "") : t("Save all", "Alles speichern")) + "\n 3 " +
+                         t("Close", "Schliessen") + "\n";
+    if (v2) script += " 4 \"Print\"\n";
+    script += "END\nABOUT DIALOG 0, 0, 100, 50\nCAPTION " + t("About", "Info") + "\nBEGIN\n LTEXT " +
+              (v2 && name == "b.rc" ? t("Version two", "") : t("Version one", "Version eins")) +
+              ", 101, 5, 5, 80, 10\n PUSHBUTTON " + t("Close now", "Jetzt schliessen") +
+              ", 1, 5, 20, 40, 14\nEND\nMAINMENU MENU\nBEGIN\n POPUP " + t("File", "Datei") +
+              "\n BEGIN\n  MENUITEM " + (v2 ? t("Quit", "") : t("Exit", "Beenden")) + ", 200\n END\nEND\n";
+    return script;
+}
+
+// What an update gives: the regenerated scripts of the new version, the Log lines and the counts.
+struct UpdateOutcome {
+    std::map<std::string, std::string> scripts;
+    std::vector<std::string> log;
+    int takenOver = 0, compared = 0, coordinates = 0, sourceWords = 0, translatedWords = 0;
+    bool operator==(const UpdateOutcome&) const = default;
+};
+
+// The update of the two scripts' new version from the translated old one, with the groups of both
+// versions made ahead on their threads or by the comparison itself.
+UpdateOutcome UpdateProgram(CTestApp& app, const std::string& folder, bool groupsAhead) {
+    for (const char* version : {"v1", "de", "v2", "out"})
+        fs::create_directories(folder + "/" + version);
+    for (const char* name : {"a.rc", "b.rc"}) {
+        WriteFileBytes(folder + "/v1/" + name, ProgramScript(name, false, false));
+        WriteFileBytes(folder + "/de/" + name, ProgramScript(name, true, false));
+        WriteFileBytes(folder + "/v2/" + name, ProgramScript(name, false, true));
+    }
+    auto parse = [&](const std::string& version, LCID language) {
+        auto store = std::make_unique<CResourceStore>(language, true);
+        for (const char* name : {"a.rc", "b.rc"})
+            EXPECT_TRUE(CStoreBuilder(CAppRun(), *store).ParseRCFile(folder + "/" + version + "/" + name));
+        return store;
+    };
+    auto old = parse("v1", 1033), german = parse("de", 1031), fresh = parse("v2", 1033);
+    CTestUpdateList aligned;
+    EXPECT_TRUE(old->MatchTranslation(CAppRun(), *german, aligned, true));
+    const std::size_t logBefore = app.output.Texts(OutputPane::Log).size();
+    CTestUpdate update(nullptr);
+    if (groupsAhead) {
+        CGroupsAhead freshGroups(*fresh), oldGroups(*old);
+        EXPECT_TRUE(fresh->UpdateFrom(CAppRun(), *old, update, &freshGroups, &oldGroups));
+    } else {
+        EXPECT_TRUE(fresh->UpdateFrom(CAppRun(), *old, update));
+    }
+    update.CountCarried();
+    UpdateOutcome outcome;
+    const std::vector<std::string> log = app.output.Texts(OutputPane::Log);
+    outcome.log.assign(log.begin() + long(logBefore), log.end());
+    outcome.takenOver = update.updateList.takenOverCount;
+    outcome.compared = update.updateList.comparedCount;
+    outcome.coordinates = update.coordinateCount;
+    for (const auto& [file, unit] : update.wordCounts) {
+        outcome.sourceWords += unit.sourceWords;
+        outcome.translatedWords += unit.translatedSourceWords;
+    }
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, folder + "/v2");
+    fresh->AddReplacements(set);
+    EXPECT_EQ(set.WriteFiles(folder + "/out"), 2);
+    for (const char* name : {"a.rc", "b.rc"})
+        outcome.scripts[name] = ReadFileBytes(folder + "/out/" + name);
+    return outcome;
+}
+
+// The groups of both versions made ahead on threads of their own give the update that the comparison
+// gives when it groups each kind itself: the same translations taken over, Log lines and counts, also
+// with the update of a kind switched off (its groups are made and not asked for).
+TEST(TranslationPassesTest, GroupsMadeAheadGiveTheUpdateTheComparisonGivesAlone) {
+    const struct {
+        const char* name;
+        const char* switches;
+    } cases[] = {
+        {"every kind", "11111111111"},
+        {"menus off", "11011111111"},
+        {"only string tables", "00000100000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestApp app;
+        app.fakeSettings.values["Updating"] = c.switches;
+        app.fakeSettings.values["RC Output"] = "111111111";
+        CTempDir dir;
+        const UpdateOutcome expected = UpdateProgram(app, dir.Path(), false);
+        EXPECT_GT(expected.takenOver, 0);
+        EXPECT_GT(expected.sourceWords, 0);
+        EXPECT_NE(expected.scripts.at("b.rc").find("Datei oeffnen"), std::string::npos);
+        const UpdateOutcome outcome = UpdateProgram(app, dir.Path(), true);
+        EXPECT_EQ(outcome.log, expected.log);
+        EXPECT_EQ(outcome.scripts, expected.scripts);
+        EXPECT_TRUE(outcome == expected);
+    }
 }
 
 #ifdef TRAMVIK_CORPUS_DIR

@@ -337,6 +337,16 @@ TEST(SftTree, CellsWithoutTextsOfTheirOwnAskTheTextSource) {
     f.tree.Sync();
     EXPECT_EQ(f.tree.model()->index(2, 1).data().toString(), "2:1");
     EXPECT_EQ(f.tree.model()->index(1, 0).data().toString(), "own");
+    // Rows added in one go are top-level rows whose cells all come from the source; the view shows them.
+    EXPECT_EQ(f.tree.AddRows(2), 3);
+    ASSERT_EQ(f.tree.GetRowCount(), 5);
+    f.tree.SetRowData(3, &data[2]);
+    f.tree.SetRowData(4, &data[0]);
+    EXPECT_EQ(f.tree.GetRowLevel(4), 0);
+    EXPECT_EQ(f.tree.GetCellText(4, 0), "2:0");
+    f.tree.Sync();
+    ASSERT_EQ(f.tree.model()->rowCount(), 5);
+    EXPECT_EQ(f.tree.model()->index(3, 2).data().toString(), "1:2");
 }
 
 TEST(SftTree, RowsOfOneLookShareItAndAChangeOfOneRowLeavesTheOthers) {

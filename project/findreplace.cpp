@@ -405,6 +405,9 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                 AddRow(std::move(row));
             }
         }
+    // Every text is replaced: from here on (the rows shown, the editors brought up to date, which the
+    // dialog turns through) the dialog no longer offers a Cancel that could take nothing back.
+    if (replace && !askEach) progress.WithdrawCancel();
     return summary;
 }
 

@@ -509,10 +509,8 @@ void COutputControlBar::AddCellsRows(OutputPane pane, COutputTable&& table) {
     }
     FlushPending();
     // The pane may handle the waiting events while it takes the table: rows handed over meanwhile
-    // follow the table's.
-    m_takingTable = true;
+    // follow the table's, whose rows are all there before the first turn.
     GetPane(pane)->AddTable(std::move(table));
-    m_takingTable = false;
     FlushPending();
 }
 
@@ -550,7 +548,6 @@ void COutputControlBar::Apply(PendingRow& row) {
 }
 
 void COutputControlBar::FlushPending() {
-    if (m_takingTable) return;
     for (;;) {
         PendingRow row{PendingRow::ClearPane, OutputPane::Log, {}, std::nullopt, std::nullopt, 0, {}};
         {

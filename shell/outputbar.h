@@ -225,5 +225,4 @@ private:
     std::deque<PendingRow> m_pending;
     std::array<int, 4> m_rowCounts{}; // rows of each pane once the queue is applied
     bool m_flushPosted = false;
-    bool m_takingTable = false; // a pane is taking a table: the queue waits
 };

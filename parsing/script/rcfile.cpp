@@ -42,7 +42,7 @@ void ReportFileProblem(const CRunContext& run, const std::string& text) {
 
 // The stream's bytes to its end, read in blocks (through stream iterators, a character at a time, the
 // read of a big script took several times as long).
-std::string ReadWhole(std::istream& in) {
+std::string ReadWhole(std::istream& in, const std::function<void()>& betweenBlocks) {
     constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
     std::string data;
     // A file's size is known: the text is read into room made once, not grown (and copied) block by block,
@@ -53,14 +53,17 @@ std::string ReadWhole(std::istream& in) {
     if (size > 0 && in) data.reserve(std::size_t(size));
     in.clear();
     std::vector<char> block(kBlockBytes);
-    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0)
+    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0) {
         data.append(block.data(), std::size_t(in.gcount()));
+        if (betweenBlocks) betweenBlocks();
+    }
     return data;
 }
 
 } // namespace
 
-CRCFile::CRCFile(const CRunContext& run, const std::string& path, bool reading)
+CRCFile::CRCFile(const CRunContext& run, const std::string& path, bool reading,
+                 const std::function<void()>& betweenBlocks)
     : m_run(run), m_path(path), m_reading(reading) {
     if (reading) {
         std::error_code ec;
@@ -76,7 +79,7 @@ CRCFile::CRCFile(const CRunContext& run, const std::string& path, bool reading)
                                                    path.c_str(), err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::fileNotFound, path, err);
         }
-        m_data = ReadWhole(in);
+        m_data = ReadWhole(in, betweenBlocks);
         SkipBom();
     } else {
         if (!MakeFolders(FolderOf(path)))

@@ -13,6 +13,7 @@
 // byte-order mark stands for the UTF-16 one, as the lexer reads it; GetEncoding tells how to write the
 // text back.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,11 @@ std::size_t FindLineEnd(std::string_view text, std::size_t from);
 class CRCFile {
 public:
     // Opens `path` for reading, or creates it (with its folder) for writing. Failures are reported (to
-    // the panes of `run`, as every problem of the file is) and raise CParseFileException.
-    CRCFile(const CRunContext& run, const std::string& path, bool reading);
+    // the panes of `run`, as every problem of the file is) and raise CParseFileException. A read calls
+    // `betweenBlocks` (when given) after each block of the file it took in (a caller on the
+    // user-interface thread turns its progress dialog there: a big script takes a while to read).
+    CRCFile(const CRunContext& run, const std::string& path, bool reading,
+            const std::function<void()>& betweenBlocks = {});
     // Writes a file that replaces `path` only when it is complete: the text goes to a new temporary
     // file in the folder of `path` (made with any missing parents), which Commit renames to `path`.
     // Until then nothing changes under `path`, and a file not committed is removed with the object.

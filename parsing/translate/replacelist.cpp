@@ -260,9 +260,9 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
     }
     try {
         // The read of a large script, the order of its pieces and the copy are each a while: the progress
-        // dialog of the run turns between them.
+        // dialog of the run turns between them, and between the blocks of the read.
         CPassProgress progress(m_run.App(), 0);
-        CRCFile in(m_run, input, true);
+        CRCFile in(m_run, input, true, [&progress] { progress.Turn(); });
         progress.Turn();
         GetPieces();
         progress.Turn();

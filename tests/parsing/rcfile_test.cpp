@@ -228,3 +228,25 @@ TEST(RCFile, OpeningAndWriting) {
     WriteFileBytes(dir.File("plain"), "x");
     EXPECT_THROW(CRCFile(CAppRun(), dir.File("plain/sub/out.rc"), false), CParseFileException);
 }
+
+// A read of a script of many blocks calls back after each block it took in, and reads the whole file,
+// as a read without the callback does.
+TEST(RCFile, AReadCallsBackBetweenItsBlocks) {
+    CTestApp app;
+    CTempDir dir;
+    std::string script;
+    for (int line = 0; line < 40000; ++line)
+        script += "IDS_" + std::to_string(line) + " \"Text of line " + std::to_string(line) + "\"\n";
+    const std::string path = dir.File("big.rc");
+    WriteFileBytes(path, script);
+    constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
+    for (const bool calledBack : {false, true}) {
+        std::size_t calls = 0;
+        CRCFile in(CAppRun(), path, true,
+                   calledBack ? std::function<void()>([&calls] { ++calls; }) : std::function<void()>());
+        std::string text;
+        ASSERT_TRUE(in.ReadRest(text));
+        EXPECT_EQ(text, script);
+        EXPECT_GE(calls, calledBack ? script.size() / kBlockBytes : 0);
+    }
+}

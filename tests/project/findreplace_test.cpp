@@ -197,6 +197,8 @@ TEST_F(FindReplaceTest, ReplaceAllChangesTranslatedTargetsButNotLockedOrFinalize
               rows.end());
     EXPECT_EQ(LastLog(), "Replace \"cancel\" with \"Abort\": 7 match(es), 5 replaced, 1 locked, 1 skipped, 0 "
                          "not encodable.");
+    // The run is over: its dialog no longer offers Cancel while the rows are shown.
+    EXPECT_TRUE(app.fakeProgress.cancelWithdrawn);
 }
 
 TEST_F(FindReplaceTest, ACancelledReplaceAllLeavesTheProjectAsItWas) {
@@ -214,6 +216,7 @@ TEST_F(FindReplaceTest, ACancelledReplaceAllLeavesTheProjectAsItWas) {
     EXPECT_EQ(projecttest::Dump(project), before);
     EXPECT_TRUE(PaneRows().empty());
     EXPECT_EQ(LastLog(), "Replace All cancelled; no text was changed.");
+    EXPECT_FALSE(app.fakeProgress.cancelWithdrawn);
 }
 
 TEST_F(FindReplaceTest, AReplacementTheTargetCodePageCannotHoldIsRefused) {

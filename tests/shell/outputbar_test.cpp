@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabWidget>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "model/logging.h"
 #include "model/reportwriter.h"
@@ -173,6 +175,60 @@ TEST_F(BarTest, TheFindPaneClearedShowsOnlyTheRowsThatCameAfter) {
         EXPECT_EQ(pane->GetRowKey(1), nullptr);
         m_bar.ClearAll();
     }
+}
+
+// A progress dialog whose turn does what a user or another thread may do meanwhile.
+class CActingProgress : public CFakeProgress {
+public:
+    void PumpMessages(int messages) override {
+        CFakeProgress::PumpMessages(messages);
+        if (act) std::exchange(act, {})();
+    }
+    std::function<void()> act;
+};
+
+// The pane takes a table's keys between the turns of a run's progress dialog: a row handed over during a
+// turn follows the table's rows, and a Clear Window chosen during a turn leaves the pane empty, ready
+// for the next table.
+TEST_F(BarTest, TheFindPaneTakingATableHandlesTheTurnsEventsInOrder) {
+    CActingProgress progress;
+    m_app.progress = &progress;
+    COutputPane* pane = m_bar.GetPane(OutputPane::FindReplace);
+    auto table = [] {
+        COutputTable rows{6, {"app.rc", "IDS_A", "String Table", "Translated", "a", ""}, {}};
+        rows.cells.Append(COutputTexts{"app.rc", "IDS_B", "String Table", "Translated", "b", ""});
+        for (const char* name : {"IDS_A", "IDS_B"})
+            rows.keys.push_back(Key(2, 1, name));
+        return rows;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int rows;
+    } cases[] = {
+        {"a row handed over", [&] { m_bar.AddLine(OutputPane::FindReplace, "meanwhile", nullptr); }, 3},
+        {"Clear Window", [&] { emit pane->paneCommand(ID_OUTPUT_CLEAR_WINDOW); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_bar.ClearAll();
+        progress.act = c.act;
+        m_bar.AddCellsRows(OutputPane::FindReplace, table());
+        EXPECT_GT(progress.pumps, 0);
+        ASSERT_EQ(pane->GetRowCount(), c.rows);
+        if (c.rows == 0) continue;
+        EXPECT_EQ(pane->GetCellText(1, FindColText), "b");
+        ASSERT_NE(pane->GetRowKey(1), nullptr);
+        EXPECT_EQ(pane->GetRowKey(1)->KeyName, "IDS_B");
+        EXPECT_EQ(pane->GetCellText(2, 0), "meanwhile");
+    }
+    // After a Clear in the middle of a table, the next table shows its own texts and keys.
+    m_bar.AddCellsRows(OutputPane::FindReplace, table());
+    ASSERT_EQ(pane->GetRowCount(), 2);
+    EXPECT_EQ(pane->GetCellText(0, FindColText), "a");
+    ASSERT_NE(pane->GetRowKey(0), nullptr);
+    EXPECT_EQ(pane->GetRowKey(0)->KeyName, "IDS_A");
+    m_app.progress = nullptr;
 }
 
 TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumns) {

@@ -148,20 +148,23 @@ enum PieceBits : BYTE {
 void CTextPiece::WriteBodyIn(CArchive& ar, LCID language) const {
     ar.WriteString(m_text.GetText());
     if (ar.HasCompactNumbers()) {
-        ar << DWORD(language);
         const CCompactText* symbol = FindSymbol();
         const UINT page = GetTextPage();
-        ar << BYTE((m_text.GetCharacterMode() ? kCharacterMode : 0) | (symbol ? kIsSymbol | kHasSymbol : 0) |
-                   (page ? kHasTextPage : 0));
+        // The bits' byte is the compact number of their value (below 128), so it joins the language's run.
+        const DWORD bits = (m_text.GetCharacterMode() ? kCharacterMode : 0) |
+                           (symbol ? kIsSymbol | kHasSymbol : 0) | (page ? kHasTextPage : 0);
+        static_assert(kAllPieceBits < 0x80, "the piece bits are one byte as a compact number");
+        ar.WriteNumbers({DWORD(language), bits});
         if (symbol) ar.WriteString(*symbol);
         if (page) {
             ar << WORD(page);
             ar.RequireRevision(kTextPageRevision);
         }
         const CSpanValues span = Span();
-        ar << DWORD(span.startLine) << DWORD(span.startOffset) << LONG(span.endLine - span.startLine)
-           << LONG(span.endOffset - span.startOffset);
-        ar.WriteReference(m_fileKey);
+        ar.NoteReference(m_fileKey);
+        ar.WriteNumbers({DWORD(span.startLine), DWORD(span.startOffset),
+                         CArchive::ZigZag(LONG(span.endLine - span.startLine)),
+                         CArchive::ZigZag(LONG(span.endOffset - span.startOffset)), DWORD(m_fileKey)});
         return;
     }
     ar << DWORD(language);

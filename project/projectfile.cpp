@@ -405,9 +405,11 @@ void WriteProject(Database& db, CProject& project) {
          {items.dialogControls, items.menuParts, items.accelEntries, items.dlgInitEntries, items.userStrings,
           items.versionBlocks, items.versionValues, items.versionTranslations})
         counter.BindText(1, "item").Bind(2, item++).Bind(3, value).Run();
+}
 
+void WriteData(Database& db, const std::map<DataKey, Bytes>& data) {
     Statement dataRow(db, "INSERT INTO data(kind, number, side, bytes) VALUES(?, ?, ?, ?)");
-    for (const auto& [key, bytes] : CollectData(database, project.GetStore())) {
+    for (const auto& [key, bytes] : data) {
         const auto& [kind, number, side] = key;
         dataRow.Bind(1, kind).Bind(2, number).Bind(3, side).BindBlob(4, bytes.data(), bytes.size()).Run();
     }
@@ -542,20 +544,26 @@ void WriteDatabase(const CRunContext& run, const std::string& temp, CProject& pr
     std::set<DWORD> references;
     WriteProject(db, project);
     // A memory of many units takes as long to format as the resources of a small project take to
-    // write: it is formatted on another thread meanwhile. The window turns while the save waits for it,
-    // also when the resources' write stopped.
+    // write: it is formatted on another thread meanwhile. So are the image and binary data collected
+    // (a walk of every resource, which waits for the memory it reads more than it works). The window
+    // turns while the save waits for them, also when the resources' write stopped.
     const CLeverageSourceList& sources = project.GetLeverageSources();
     std::future<MemoryBytes> memories = std::async(
         std::launch::async, [&sources, &files = run.Files()] { return FormatMemories(sources, files); });
+    std::future<std::map<DataKey, Bytes>> data = std::async(
+        std::launch::async, [&project] { return CollectData(project.GetDatabase(), project.GetStore()); });
     CPassProgress waiting(run.App(), 0);
     int revision = 0;
     try {
         revision = WriteResources(run, db, project.GetStore(), references);
     } catch (...) {
         waiting.TurnUntilReady(memories);
+        waiting.TurnUntilReady(data);
         throw;
     }
     waiting.TurnUntilReady(memories);
+    waiting.TurnUntilReady(data);
+    WriteData(db, data.get());
     WriteLeverageSources(db, sources, memories.get());
     const int format = CProjectFile::FormatForRevision(revision);
     WriteFiles(db, run.Files(), project.GetStore(), references);

@@ -293,11 +293,13 @@ std::vector<BYTE> CArchive::ReadBytes() {
 }
 
 void CArchive::WriteReference(DWORD reference) {
-    if (reference && reference != m_lastReference) {
-        m_references.insert(reference);
-        m_lastReference = reference;
-    }
+    NoteReference(reference);
     *this << reference;
+}
+
+void CArchive::NoteNewReference(DWORD reference) {
+    m_references.insert(reference);
+    m_lastReference = reference;
 }
 
 DWORD CArchive::MapReference(DWORD stored) {

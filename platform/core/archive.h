@@ -4,6 +4,7 @@
 // A loading archive reads a bounded in-memory copy of a file and never reads past its end; a storing
 // archive writes into a byte buffer, a few bytes at a time through a pointer into room it keeps ahead.
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -148,6 +149,25 @@ public:
     CArchive& operator<<(LONG v) { return m_compact ? WriteVarUInt(ZigZag(v)) : WriteScalar(DWORD(v)); }
     CArchive& operator<<(short v) { return m_compact ? WriteVarUInt(ZigZag(v)) : WriteScalar(WORD(v)); }
     CArchive& operator<<(double v);
+    // Storing: the numbers one after another as `<<` writes each as a DWORD, with one look for room (a
+    // body's run of numbers). A signed number is given as ZigZag makes it, as `<<` of a LONG writes it.
+    CArchive& WriteNumbers(std::initializer_list<DWORD> values) {
+        if (!m_compact) {
+            for (DWORD v : values)
+                WriteScalar(v);
+            return *this;
+        }
+        if (IsLoading()) FailWriteWhileLoading();
+        const std::size_t at = m_length;
+        BYTE* const out = Room(kMaxVarUIntBytes * values.size());
+        std::size_t n = 0;
+        for (DWORD v : values)
+            n += PutVarUInt(out + n, v);
+        m_length = at + n;
+        return *this;
+    }
+    // The compact form of a signed number (small negative numbers stay short).
+    static DWORD ZigZag(LONG v) { return (DWORD(v) << 1) ^ DWORD(v < 0 ? 0xFFFFFFFFu : 0); }
     CArchive& operator>>(BYTE& v) { return ReadScalar(v); }
     CArchive& operator>>(WORD& v);
     CArchive& operator>>(DWORD& v) {
@@ -197,6 +217,11 @@ public:
     // map (the rows' new numbers), refusing a reference the map does not hold (badIndex). Without a map
     // a reference reads as stored.
     void WriteReference(DWORD reference);
+    // Collects a reference as WriteReference does, without writing it (WriteNumbers then writes it).
+    void NoteReference(DWORD reference) {
+        if (reference && reference != m_lastReference) [[unlikely]]
+            NoteNewReference(reference);
+    }
     DWORD ReadReference() {
         DWORD stored;
         *this >> stored;
@@ -257,20 +282,22 @@ private:
         v = value;
         return *this;
     }
-    static DWORD ZigZag(LONG v) { return (DWORD(v) << 1) ^ DWORD(v < 0 ? 0xFFFFFFFFu : 0); }
     static LONG UnZigZag(DWORD v) { return LONG((v >> 1) ^ (0u - (v & 1))); }
     CArchive& WriteVarUInt(DWORD v) {
         if (IsLoading()) FailWriteWhileLoading();
         const std::size_t at = m_length;
-        BYTE* const out = Room(kMaxVarUIntBytes);
+        m_length = at + PutVarUInt(Room(kMaxVarUIntBytes), v);
+        return *this;
+    }
+    // Puts the compact number `v` at `out` (room for kMaxVarUIntBytes); the bytes it took.
+    static std::size_t PutVarUInt(BYTE* out, DWORD v) {
         std::size_t n = 0;
         while (v >= 0x80) {
             out[n++] = BYTE(v | 0x80);
             v >>= 7;
         }
         out[n++] = BYTE(v);
-        m_length = at + n;
-        return *this;
+        return n;
     }
     [[noreturn]] void FailWriteWhileLoading() const;
     // A variable-length number up to `maximum`; a longer or larger one is refused (badFormat).
@@ -302,6 +329,7 @@ private:
     }
     DWORD ReadLongVarUInt(DWORD maximum);
     [[noreturn]] void FailRequired(std::size_t count) const;
+    void NoteNewReference(DWORD reference);
     // ReadReference of a reference other than the last one.
     DWORD MapReference(DWORD stored);
     std::size_t ReadStringLength();

@@ -21,19 +21,23 @@ constexpr auto kMadeLook = std::chrono::milliseconds(1);
 
 } // namespace
 
-CIdentifierGroups::CIdentifierGroups(const std::vector<CResourceObject*>& list, CPassProgress* progress)
+CIdentifierGroups::CIdentifierGroups(const std::vector<CResourceObject*>& list, CPassProgress* progress,
+                                     const std::atomic<bool>* stop)
     : m_slots(list.size()) {
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     // The hashes first, then the groups, each resource's slot asked for some resources ahead: the
     // slots of a large list lie far beyond the cache, and a walk that waited for each one in turn spent
     // most of its time there.
     std::vector<std::uint32_t> hashes(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (progress) progress->Turn();
+        if (stopped()) return;
         hashes[i] = HashOf(*list[i]);
     }
     std::vector<std::uint32_t> groupOf(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (progress) progress->Turn();
+        if (stopped()) return;
         if (i + kPrefetchAhead < list.size()) m_slots.Prefetch(hashes[i + kPrefetchAhead]);
         const std::uint32_t hash = hashes[i];
         CHashSlots::Slot& slot = FindGroup(*list[i], hash);
@@ -95,7 +99,7 @@ void CGroupsAhead::Group(const CResourceStore& store) {
         if (m_stop.load(std::memory_order_relaxed)) return;
         const CResourceKindInfo* kind = FindResourceKind(type);
         if (kind && kind->listName && !kind->updatedByData)
-            m_kinds[std::size_t(type)].emplace(store.GetResources(type), nullptr);
+            m_kinds[std::size_t(type)].emplace(store.GetResources(type), nullptr, &m_stop);
         m_made.fetch_add(1, std::memory_order_release);
     }
 }

@@ -26,8 +26,10 @@ public:
     using ResourceSpan = std::span<CResourceObject* const>;
 
     // The walk over the list turns `progress` when one is given: a kind of hundreds of thousands of
-    // resources takes longer than a repaint may wait.
-    CIdentifierGroups(const std::vector<CResourceObject*>& list, CPassProgress* progress);
+    // resources takes longer than a repaint may wait. Once `stop` (when given) is set, it ends between
+    // two resources and the groups are not to be used.
+    CIdentifierGroups(const std::vector<CResourceObject*>& list, CPassProgress* progress,
+                      const std::atomic<bool>* stop = nullptr);
 
     // A group: the resources [begin, end) of Resources.
     struct Group {

@@ -517,12 +517,12 @@ void CTramvikApp::DiscardProject() {
     SetWindowTitle({});
 }
 
-void CTramvikApp::RefreshWorkspace() {
+void CTramvikApp::RefreshWorkspace(FilterIndexUse index) {
     CProject* project = GetProject();
     if (!project) return;
     CProjectWorkspaceWnd* workspace = m_mainFrame ? m_mainFrame->GetWorkspace() : nullptr;
     CWorkspaceRowSet rows;
-    RunWorkerPass([&] { rows = CProjectWorkspaceWnd::BuildRows(project); }, IDS_UPDATING_WORKSPACE);
+    RunWorkerPass([&] { rows = CProjectWorkspaceWnd::BuildRows(project, index); }, IDS_UPDATING_WORKSPACE);
     if (workspace) workspace->ApplyRows(std::move(rows));
     // The rows just built hold the filter view's rows, made from a filter index built with them.
     RefillFilteredTables();

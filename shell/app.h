@@ -20,6 +20,7 @@
 #include "project/project.h"
 #include "project/pseudoaffix.h"
 #include "shell/recentfilelist.h"
+#include "shell/workspacerows.h"
 
 class CDlgProgress;
 class CResourceStore;
@@ -85,8 +86,9 @@ public:
     // Deletes the open project without saving it (a New that did not complete): no file is touched.
     void DiscardProject();
     // Rebuilds the workspace trees, the filter view's among them, from the open project in one worker
-    // pass, and refills the filtered documents as RefreshViews does.
-    void RefreshWorkspace();
+    // pass, and refills the filtered documents as RefreshViews does. After a command that left the
+    // project's filter index built from the store as it is, `index` AsBuilt spares building it again.
+    void RefreshWorkspace(FilterIndexUse index = FilterIndexUse::Rebuild);
     // The views derived from the trees: the filter view, and the first open filtered string-table and
     // #define documents refilled. Nothing without a project.
     void RefreshViews();

@@ -259,8 +259,10 @@ void CProjectCommands::OnUpdate() {
     if (!ChooseFiles(choice, IDS_SELECT_NEW_SOURCE_FILES)) return;
     if (COutputControlBar* output = m_app.GetOutputBar()) output->ClearAll();
     CCommandProgress progress(IDS_UPDATING);
-    project->Update(CommandContext(), choice.files, choice.language, choice.parseMode);
-    m_app.RefreshWorkspace();
+    // A completed update leaves the filter index built from the new store; nothing changes it before
+    // the workspace is built. A refused or cancelled one may leave the index of the previous build.
+    const bool updated = project->Update(CommandContext(), choice.files, choice.language, choice.parseMode);
+    m_app.RefreshWorkspace(updated ? FilterIndexUse::AsBuilt : FilterIndexUse::Rebuild);
 }
 
 void CProjectCommands::OnAlignMultiple() {

@@ -283,10 +283,10 @@ void PruneEmptyGroups(CWorkspaceRows& rows, int row, int stopLevel) {
     }
 }
 
-CWorkspaceRows BuildFilterRows(CProject& project, const CWorkspaceRows& base) {
+CWorkspaceRows BuildFilterRows(CProject& project, const CWorkspaceRows& base, FilterIndexUse index) {
     // From scratch: a row's flags are the union of its entries' flags, so a row kept from the last build
     // would still hold the flags of texts reset since.
-    project.RefreshFilterIndex();
+    if (index == FilterIndexUse::Rebuild) project.RefreshFilterIndex();
     const CFilterSettingsDialog& filter = project.GetFilterSettings();
     CWorkspaceRows rows;
     for (const CWorkspaceRow& baseRow : base) {

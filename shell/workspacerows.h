@@ -25,6 +25,11 @@ struct CWorkspaceRow {
 };
 using CWorkspaceRows = std::vector<CWorkspaceRow>;
 
+// Whether a build of the filter view builds the project's filter index anew, or takes the one the
+// project holds because it was built from the store as it is (right after an update built it, nothing
+// having changed since).
+enum class FilterIndexUse { Rebuild, AsBuilt };
+
 // The file view: per source file its kinds and resources, its conditional resources and its
 // dependents; every level in item order. A project without source files gives the single row
 // "Unrecognized or Empty Resource(s)"; no project gives none.
@@ -34,8 +39,9 @@ CWorkspaceRows BuildFileViewRows(CProject* project);
 CWorkspaceRows BuildResourceViewRows(CProject* project);
 // The filter view: the base rows whose translation state passes the project's filter settings, and
 // the group rows that keep something below them. A keyed row whose state the project does not know
-// is left out. Rebuilds the project's filter index first.
-CWorkspaceRows BuildFilterRows(CProject& project, const CWorkspaceRows& base);
+// is left out. Rebuilds the project's filter index first unless told it is as built.
+CWorkspaceRows BuildFilterRows(CProject& project, const CWorkspaceRows& base,
+                               FilterIndexUse index = FilterIndexUse::Rebuild);
 // Deletes the empty group at `row` and each parent directly above it whose only child it was, never a
 // row whose level is below `stopLevel`.
 void PruneEmptyGroups(CWorkspaceRows& rows, int row, int stopLevel);

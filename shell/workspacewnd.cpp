@@ -38,7 +38,7 @@ CProjectWorkspaceWnd::CProjectWorkspaceWnd(QWidget* parent)
     m_filterView->onRefresh = [this] { RefreshViews(AppProject()); };
 }
 
-CWorkspaceRowSet CProjectWorkspaceWnd::BuildRows(CProject* project) {
+CWorkspaceRowSet CProjectWorkspaceWnd::BuildRows(CProject* project, FilterIndexUse index) {
     CWorkspaceRowSet rows;
     if (!project) return rows;
     project->ClearResourceIndex();
@@ -48,7 +48,7 @@ CWorkspaceRowSet CProjectWorkspaceWnd::BuildRows(CProject* project) {
     // The storage keeps no view rows: the rows are derived from the store at every fill.
     project->GetDatabase().SaveViewRows("FileView");
     project->GetDatabase().SaveViewRows("ResourceView");
-    rows.filterRows = BuildFilterRows(*project, FilterBase(*project, rows));
+    rows.filterRows = BuildFilterRows(*project, FilterBase(*project, rows), index);
     return rows;
 }
 

@@ -26,7 +26,8 @@ public:
     // Builds the rows of the three trees from the project's store (none: every tree empty), registers
     // the keys with the project and refills its statistics rows. Touches no window: it may run on the
     // worker thread while the user-interface thread waits.
-    static CWorkspaceRowSet BuildRows(CProject* project);
+    // `index` says whether the project's filter index is as built (see BuildFilterRows).
+    static CWorkspaceRowSet BuildRows(CProject* project, FilterIndexUse index = FilterIndexUse::Rebuild);
     // Shows the rows in the trees; user-interface thread only.
     void ApplyRows(CWorkspaceRowSet rows);
     // Builds in a worker pass (when an application context runs one) and applies.

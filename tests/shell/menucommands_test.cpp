@@ -708,6 +708,25 @@ TEST_F(MenuCommandsTest, ACancelWhileTheUpdatesMemoryFillsLeavesTheProjectAsItWa
     EXPECT_EQ(ReadFileBytes(projectFile), saved);
 }
 
+// The filter view after an update shows the states of the new version's texts: a text added by the
+// update is untranslated, so a view of untranslated texts that was empty lists it.
+TEST_F(MenuCommandsTest, TheFilterViewAfterAnUpdateShowsTheNewTextsStates) {
+    CProject* project = TranslatedProject();
+    ASSERT_NE(project, nullptr);
+    CFilterView* filter = app->GetMainFrame()->GetWorkspace()->GetFilterView();
+    filterChange = [](CFilterSettingsDialog& s) {
+        s.FilterUntranslated = 1;
+        s.FilterTranslated = 0;
+    };
+    ASSERT_TRUE(Run(ID_FILTER_SETTINGS));
+    EXPECT_EQ(filter->GetRowCount(), 0);
+
+    chosenFiles = {Script("app.rc", "STRINGTABLE\nBEGIN\n 1 \"Open\"\n 2 \"Close\"\n 3 \"Print\"\nEND\n")};
+    ASSERT_TRUE(Run(ID_UPDATE));
+    EXPECT_EQ(Targets(*project).front(), "\"Ouvrir\"");
+    EXPECT_GT(filter->GetRowCount(), 0);
+}
+
 TEST_F(MenuCommandsTest, ScreenshotWithTheProjectMenu) {
     ASSERT_NE(NewProject(), nullptr);
     CMainFrame* frame = app->GetMainFrame();

@@ -768,6 +768,15 @@ TEST_F(ProjectFileTest, ALargeProjectWritesTheSameRowsOnOneProcessorAsOnMany) {
     CProject reopened;
     ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), many)) << reopened.GetDatabase().GetLastError();
     EXPECT_EQ(Dump(reopened), saved);
+    // The file the helpers' bodies went into is sound as the SQLite shell reads it.
+    if (const std::string sqlite = FindTool("sqlite3"); !sqlite.empty()) {
+        const ToolRun check = RunWithTimeout({sqlite, "-readonly", many, "PRAGMA integrity_check;"});
+        EXPECT_EQ(check.exitCode, 0);
+        EXPECT_EQ(check.out, "ok\n");
+        const ToolRun strings = RunWithTimeout(
+            {sqlite, "-readonly", many, "SELECT count FROM lists WHERE name = CAST('strings' AS BLOB);"});
+        EXPECT_EQ(strings.out, std::to_string(large.GetStore().GetResources(TypeStringTable).size()) + "\n");
+    }
 
     const std::string old = ReadFileBytes(many);
     app.fakeProgress = CFakeProgress();

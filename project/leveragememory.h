@@ -99,4 +99,6 @@ private:
     bool m_languagesFromFile = false;
     CLeverageUnitStore m_store;
     const CLeverageUnit* m_lastMatched = nullptr; // a unit of m_store
+    // The unit AddUnit builds from two pieces, kept with the room of its texts for the next one.
+    CLeverageUnit m_building;
 };

@@ -281,9 +281,9 @@ void CDialogItem::AddToMemory(ILeverageMemory& memory) {
     if (m_text.IsEmpty()) return;
     if (!memory.IsGlossary() && !m_text.TestFlags(Translated)) return;
     const CCoordinates& size = m_coords.HasTranslated() ? m_coords.GetTranslated() : m_coords.GetSource();
-    int width = std::atoi(size.GetWidth().GetSymbolOrText().c_str());
-    int height = std::atoi(size.GetHeight().GetSymbolOrText().c_str());
-    memory.AddUnit(TextDialogItem, m_text.GetSource(), m_text.GetTarget(), width, height);
+    // The numbers are read from the set as it is kept: a packed set stays packed.
+    memory.AddUnit(TextDialogItem, m_text.GetSource(), m_text.GetTarget(), size.GetWidthValue(),
+                   size.GetHeightValue());
 }
 
 bool CDialogItem::HasTextToLeverage() const {

@@ -136,9 +136,9 @@ bool CLeverageMemory::HasLanguagesOf(const CLeverageUnit& unit, bool ignoreTarge
 
 void CLeverageMemory::AddUnit(int kind, const CTextPiece& source, const CTextPiece& target, int width,
                               int height) {
-    CLeverageUnit unit(kind, source, target);
-    unit.SetControlSize(width, height);
-    AddUnit(unit);
+    m_building.Fill(kind, source, target);
+    m_building.SetControlSize(width, height);
+    AddUnit(m_building);
 }
 
 bool CLeverageMemory::AddUnit(const CLeverageUnit& unit) {

@@ -113,4 +113,6 @@ private:
     LCID m_targetLcid = 0;
     bool m_languagesFromFile = false;
     CLeverageUnitStore m_store;
+    // The unit AddUnit builds from two pieces, kept with the room of its texts for the next one.
+    CLeverageUnit m_building;
 };

@@ -20,7 +20,7 @@ bool IsHexDigit(char c) {
 }
 
 // The index of the marker's "&", walking past "&&" pairs; -1 when there is none.
-int FindMarker(const std::string& s) {
+int FindMarker(std::string_view s) {
     const std::size_t first = s.find(kHotkey);
     if (first == std::string::npos) return -1;
     bool on = true;
@@ -35,7 +35,7 @@ int FindMarker(const std::string& s) {
 
 // The double-byte marker "(&X)" around the "&" at `amp`, with the space before it: its first index,
 // or -1 when the text has no such marker there.
-int FindDoubleByteMarker(const std::string& s, std::size_t amp) {
+int FindDoubleByteMarker(std::string_view s, std::size_t amp) {
     if (amp <= 1 || amp + 2 >= s.size()) return -1;
     if (s[amp - 1] != '(' || !IsUpperLetter(s[amp + 1]) || s[amp + 2] != ')') return -1;
     const std::size_t open = amp - 1;
@@ -73,24 +73,26 @@ Escape ReadEscape(const std::string& s, std::size_t p, const CCodePageString& te
 
 } // namespace
 
-int StripHotkey(CCodePageString& text, std::string& marker) {
-    const std::string& s = text.GetText();
-    const int amp = FindMarker(s);
-    if (amp < 0) return -1;
-    int start = amp;
-    std::size_t length = 1;
-    if (text.IsDoubleByte()) {
-        const int dbcsStart = FindDoubleByteMarker(s, static_cast<std::size_t>(amp));
-        if (dbcsStart >= 0) {
-            start = dbcsStart;
-            length = static_cast<std::size_t>(amp + 3 - dbcsStart);
-        }
+CHotkeyPlace FindHotkey(std::string_view text, bool doubleByte) {
+    const int amp = FindMarker(text);
+    if (amp < 0) return {};
+    if (doubleByte) {
+        const int dbcsStart = FindDoubleByteMarker(text, static_cast<std::size_t>(amp));
+        if (dbcsStart >= 0) return {dbcsStart, static_cast<std::size_t>(amp + 3 - dbcsStart)};
     }
-    std::string rest = s;
-    marker = rest.substr(static_cast<std::size_t>(start), length);
-    rest.erase(static_cast<std::size_t>(start), length);
+    return {amp, 1};
+}
+
+int StripHotkey(CCodePageString& text, std::string& marker) {
+    const std::string_view s = text.GetText().view();
+    const CHotkeyPlace place = FindHotkey(s, text.IsDoubleByte());
+    if (place.start < 0) return -1;
+    const std::size_t start = static_cast<std::size_t>(place.start);
+    std::string rest(s);
+    marker = rest.substr(start, place.length);
+    rest.erase(start, place.length);
     text.SetText(std::move(rest));
-    return start;
+    return place.start;
 }
 
 std::string InsertHotkey(const std::string& text, int position, const std::string& marker) {

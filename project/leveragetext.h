@@ -1,7 +1,9 @@
 #pragma once
 // The text steps of leverage: hotkey markers out and back in, and the decoding of a text's escapes into
 // the form under which a leverage memory compares texts. Positions count bytes.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/codepagestring.h"
 
@@ -10,6 +12,13 @@
 // marker "(&X)" (an upper-case letter X, after at least two bytes of text) is removed whole, with the
 // space before it when there is one, and the position is that of the "(" or the space.
 int StripHotkey(CCodePageString& text, std::string& marker);
+// Where StripHotkey finds the marker of `text` (double-byte: the text is in a double-byte language):
+// its first byte and its length; start -1 when the text has none.
+struct CHotkeyPlace {
+    int start = -1;
+    std::size_t length = 0;
+};
+CHotkeyPlace FindHotkey(std::string_view text, bool doubleByte);
 // The text with the marker put back at `position` (at the end when the position lies past it); the
 // text unchanged for a position below 0.
 std::string InsertHotkey(const std::string& text, int position, const std::string& marker);

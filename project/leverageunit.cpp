@@ -6,12 +6,10 @@
 
 namespace {
 
-// The piece's text (its symbol when it was written as one) in its language, without one pair of
-// surrounding quotes.
-CCodePageString UnquotedText(const CTextPiece& piece) {
-    CCodePageString text(piece.GetSymbolOrText(), piece.GetLanguage());
-    StripQuotesMbcs(text);
-    return text;
+// The text without one pair of surrounding double quotes.
+std::string_view WithoutQuotePair(std::string_view text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return text;
+    return text.substr(1, text.size() - 2);
 }
 
 std::string Escaped(const std::string& s) {
@@ -32,10 +30,31 @@ std::string Escaped(const std::string& s) {
 } // namespace
 
 CLeverageUnit::CLeverageUnit(int kind, const CTextPiece& source, const CTextPiece& target) {
+    Fill(kind, source, target);
+}
+
+void CLeverageUnit::Fill(int kind, const CTextPiece& source, const CTextPiece& target) {
     SetKind(kind);
-    SetSourceText(UnquotedText(source));
+    // Each side takes the piece's text (its symbol when it was written as one) without its quotes.
+    FillSide(WithoutQuotePair(source.GetSymbolOrText()), source.GetLanguage(), false,
+             {m_sourcePiece, m_sourceForm, m_sourceHotkeyPosition, m_sourceHotkeyMarker});
     m_sourcePiece.SetFileKey(source.GetFileKey());
-    if (SetTargetText(UnquotedText(target))) m_targetPiece.SetFileKey(target.GetFileKey());
+    const std::string_view targetText = WithoutQuotePair(target.GetSymbolOrText());
+    if (targetText.empty()) {
+        ClearTarget();
+    } else {
+        FillSide(targetText, target.GetLanguage(), false,
+                 {m_targetPiece, m_targetForm, m_targetHotkeyPosition, m_targetHotkeyMarker});
+        m_targetPiece.SetFileKey(target.GetFileKey());
+    }
+    SetControlSize(-1, -1);
+}
+
+void CLeverageUnit::ClearTarget() {
+    m_targetPiece.Reset();
+    m_targetForm.Reset();
+    m_targetHotkeyPosition = -1;
+    m_targetHotkeyMarker.clear();
 }
 
 void CLeverageUnit::SetKind(int kind) {
@@ -43,24 +62,47 @@ void CLeverageUnit::SetKind(int kind) {
     m_tag = GetTextUnitTypeTag(m_kind);
 }
 
-void CLeverageUnit::FillSide(const CCodePageString& text, Side side) {
+void CLeverageUnit::FillSide(std::string_view text, LCID language, bool characterMode, Side side) {
     const DWORD key = side.piece.GetFileKey();
-    side.piece = CTextPiece(text.GetLanguage());
-    side.piece.SetText(text.GetText());
+    side.piece.Reset();
+    side.piece.SetLanguage(language);
+    side.piece.SetText(text);
     side.piece.SetFileKey(key);
-    side.form = DecodeLeverageEscapes(text);
-    StripQuotesMbcs(side.form);
     side.marker.clear();
+    if (text.find('\\') == std::string_view::npos) {
+        // Nothing to decode: the form is the text without its quotes and its hotkey marker, written
+        // into the form's room.
+        side.form.SetLanguage(language);
+        side.form.SetCharacterMode(characterMode);
+        const std::string_view inner = WithoutQuotePair(text);
+        const CHotkeyPlace hotkey = FindHotkey(inner, side.form.IsDoubleByte());
+        side.position = hotkey.start;
+        if (hotkey.start < 0) {
+            side.form.SetText(inner);
+            return;
+        }
+        const std::size_t start = static_cast<std::size_t>(hotkey.start);
+        side.marker = inner.substr(start, hotkey.length);
+        side.form.SetText(inner.substr(0, start));
+        side.form.AppendText(inner.substr(start + hotkey.length));
+        return;
+    }
+    CCodePageString whole(text, language);
+    whole.SetCharacterMode(characterMode);
+    side.form = DecodeLeverageEscapes(whole);
+    StripQuotesMbcs(side.form);
     side.position = StripHotkey(side.form, side.marker);
 }
 
 void CLeverageUnit::SetSourceText(const CCodePageString& text) {
-    FillSide(text, {m_sourcePiece, m_sourceForm, m_sourceHotkeyPosition, m_sourceHotkeyMarker});
+    FillSide(text.GetText().view(), text.GetLanguage(), text.GetCharacterMode(),
+             {m_sourcePiece, m_sourceForm, m_sourceHotkeyPosition, m_sourceHotkeyMarker});
 }
 
 bool CLeverageUnit::SetTargetText(const CCodePageString& text) {
     if (text.IsEmpty()) return false;
-    FillSide(text, {m_targetPiece, m_targetForm, m_targetHotkeyPosition, m_targetHotkeyMarker});
+    FillSide(text.GetText().view(), text.GetLanguage(), text.GetCharacterMode(),
+             {m_targetPiece, m_targetForm, m_targetHotkeyPosition, m_targetHotkeyMarker});
     return true;
 }
 

@@ -4,6 +4,7 @@
 // its piece (the text as found, without surrounding quotes, hotkey kept) and its form (escapes decoded,
 // quotes and hotkey marker removed), under which texts are compared.
 #include <string>
+#include <string_view>
 
 #include "model/codepagestring.h"
 #include "model/engines.h"
@@ -21,6 +22,10 @@ public:
     CLeverageUnit& operator=(const CLeverageUnit&) = default;
     CLeverageUnit(CLeverageUnit&&) = default;
     CLeverageUnit& operator=(CLeverageUnit&&) = default;
+
+    // Becomes the unit the constructor builds of these (no control size), keeping the room of its texts
+    // for the new ones: a memory that builds each unit in one place fills it without a call to the heap.
+    void Fill(int kind, const CTextPiece& source, const CTextPiece& target);
 
     // Kind and tag; a kind outside 0 to 9 becomes TextUnknown.
     void SetKind(int kind);
@@ -72,7 +77,10 @@ private:
         int& position;
         std::string& marker;
     };
-    static void FillSide(const CCodePageString& text, Side side);
+    // The side takes `text` in `language` (the form in that character mode); its file stays.
+    static void FillSide(std::string_view text, LCID language, bool characterMode, Side side);
+    // The target side as an empty unit has it: no text, language, file or hotkey.
+    void ClearTarget();
 
     CTextPiece m_sourcePiece;
     CTextPiece m_targetPiece;

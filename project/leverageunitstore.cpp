@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "model/arenascope.h"
 #include "model/logging.h"
@@ -123,11 +124,7 @@ void CLeverageUnitStore::TakeUnitsOf(CLeverageUnitStore& other) {
     m_slots = std::move(other.m_slots);
 }
 
-bool CLeverageUnitStore::Add(const CLeverageUnit& unit) {
-    return Add(CLeverageUnit(unit));
-}
-
-bool CLeverageUnitStore::Add(CLeverageUnit&& unit) {
+template <class Unit> void CLeverageUnitStore::Put(Unit&& unit) {
     m_slots.Reserve(m_forms.size() + 1);
     const std::string_view form = unit.GetSourceForm().GetText().view();
     const std::uint32_t hash = HashOf(form);
@@ -140,12 +137,21 @@ bool CLeverageUnitStore::Add(CLeverageUnit&& unit) {
     std::int32_t& slot = entry.byKind[static_cast<std::size_t>(unit.GetKind())];
     if (slot == kNone) {
         slot = static_cast<std::int32_t>(m_units.size());
-        m_units.push_back(std::move(unit));
+        m_units.push_back(std::forward<Unit>(unit));
     } else {
-        m_units[static_cast<std::size_t>(slot)] = std::move(unit);
+        m_units[static_cast<std::size_t>(slot)] = std::forward<Unit>(unit);
     }
     entry.latest = slot;
     m_changed = true;
+}
+
+bool CLeverageUnitStore::Add(const CLeverageUnit& unit) {
+    Put(unit);
+    return true;
+}
+
+bool CLeverageUnitStore::Add(CLeverageUnit&& unit) {
+    Put(std::move(unit));
     return true;
 }
 

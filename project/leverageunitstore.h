@@ -102,7 +102,8 @@ public:
     void SetHeader(const CLevFileHeader& header);
 
     // Stores a copy of the unit under its source form and kind; an older unit under both is
-    // overwritten in its place (a reference to it then sees the new unit). Returns true.
+    // overwritten in its place (a reference to it then sees the new unit), its texts copied into the
+    // older unit's room. Returns true.
     bool Add(const CLeverageUnit& unit);
     // The same, taking the unit over (a unit read from a file).
     bool Add(CLeverageUnit&& unit);
@@ -128,6 +129,8 @@ private:
         FormEntry() { byKind.fill(kNone); }
     };
 
+    // Add of a copy or of the unit itself.
+    template <class Unit> void Put(Unit&& unit);
     // Whether the entry `formNumber` of the form table is that of `form`.
     bool IsForm(std::uint32_t formNumber, std::string_view form) const;
     // The slot that holds `form` (hash `hash`), or the free slot where it belongs.

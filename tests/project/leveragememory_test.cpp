@@ -273,3 +273,31 @@ TEST_F(LeverageMemoryTest, EveryUnitStaysFoundWhileTheMemoryGrows) {
     EXPECT_EQ(LeveragedText(memory, "Text " + std::to_string(kForms), TextStringTable), "(miss)");
     EXPECT_EQ(LeveragedText(memory, "&Wide", TextDialogItem), "&Breit");
 }
+
+TEST_F(LeverageMemoryTest, AUnitFilledAgainReadsAsOneBuiltAfresh) {
+    // One unit filled with each row in turn: nothing of an earlier row may stay (hotkey, marker,
+    // target, language, file, size), whatever the lengths of the texts.
+    const struct {
+        int kind;
+        const char *source, *target;
+        LCID sourceLanguage, targetLanguage;
+        const char* file;
+    } rows[] = {
+        {TextMenuItem, "\"&Save everything there is to save\"", "\"Alles &speichern\"", kEnglish, kGerman,
+         "/s/a.rc"},
+        {TextMenuItem, "Save", "", kEnglish, kGerman, ""},
+        {TextDialogItem, "\"File(&F)\"", "\"Datei (&D)\"", kJapanese, kJapanese, "/s/b.rc"},
+        {TextStringTable, "\"Quoted \\x41\\x5C\"", "Zitiert", kEnglish, kGerman, ""},
+        {TextMenuPopup, "&&Both", "\"\"", kEnglish, kGerman, "/s/a.rc"},
+        {TextVersionInfo, "A", "B", kGerman, kEnglish, ""},
+    };
+    CLeverageUnit reused;
+    reused.SetControlSize(10, 20);
+    for (const auto& row : rows) {
+        const CTextPiece source = TextPiece(row.source, row.sourceLanguage, row.file);
+        const CTextPiece target = TextPiece(row.target, row.targetLanguage, row.file);
+        reused.Fill(row.kind, source, target);
+        EXPECT_EQ(reused.Dump(TestFiles()), CLeverageUnit(row.kind, source, target).Dump(TestFiles()))
+            << row.source;
+    }
+}

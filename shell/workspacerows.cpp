@@ -63,11 +63,13 @@ CWorkspaceRow GroupRow(std::string text, int level) {
 // Adds the rows of the kinds at `level`. An entry group's key number is the conditional bit, plus twice
 // the file id of its first entry when the groups are per file (every entry of a group comes from one
 // file, so any entry gives the same id). With `counts` the keyed rows get what they count in the
-// statistics (words, resources, items); counting the words reads every text.
+// statistics (words, resources, items); counting the words reads every text. The keyed rows are
+// registered with the project, or kept in `deferred` when given.
 class CKindRowBuilder {
 public:
-    CKindRowBuilder(CProject& project, CWorkspaceRows& rows, bool counts)
-        : m_project(project), m_rows(rows), m_counts(counts),
+    CKindRowBuilder(CProject& project, CWorkspaceRows& rows, bool counts,
+                    CRowRegistrations* deferred = nullptr)
+        : m_project(project), m_rows(rows), m_counts(counts), m_deferred(deferred),
           m_sourceLanguage(LANGID(project.GetSourceLcid() & 0xFFFF)) {}
 
     void AddKinds(const KindMap& kinds, int level, int conditional, bool perFile) {
@@ -99,7 +101,7 @@ private:
             row.words = words;
             row.resources = row.items = count;
         }
-        m_project.RegisterResource(row.key, number);
+        Register(row.key, number);
         m_rows.push_back(std::move(row));
     }
     void AddUserTypes(const std::vector<CResourceObject*>& resources, int level) {
@@ -125,8 +127,14 @@ private:
             row.resources = 1;
             row.items = resource.GetItemCount();
         }
-        m_project.RegisterResource(row.key, &resource);
+        Register(row.key, &resource);
         m_rows.push_back(std::move(row));
+    }
+    void Register(const CResourceKey& key, CIndexValue value) {
+        if (m_deferred)
+            m_deferred->emplace_back(key, value);
+        else
+            m_project.RegisterResource(key, value);
     }
 
     // A row of resources read from modules in another language than the project's source names the
@@ -153,14 +161,14 @@ private:
     CProject& m_project;
     CWorkspaceRows& m_rows;
     bool m_counts;
+    CRowRegistrations* m_deferred;
     LANGID m_sourceLanguage;
 };
 
-// Calls `take` for every normal resource of the store, then every conditional one.
+// Calls `take` for every normal resource of the store, then every conditional one. The walk is its
+// own: the views are built side by side.
 template <class Fn> void ForEachResource(CResourceStore& store, Fn&& take) {
-    store.BeginIteration(RK_ALL_UNCONDITIONAL);
-    while (CResourceObject* resource = store.GetNextResource())
-        take(*resource, 0);
+    store.ForEachResource(RK_ALL_UNCONDITIONAL, [&take](CResourceObject& resource) { take(resource, 0); });
     for (CResourceObject* resource : store.GetConditional())
         take(*resource, 1);
 }
@@ -256,14 +264,14 @@ CWorkspaceRows BuildFileViewRows(CProject* project) {
     return rows;
 }
 
-CWorkspaceRows BuildResourceViewRows(CProject* project) {
+CWorkspaceRows BuildResourceViewRows(CProject* project, CRowRegistrations* deferred) {
     CWorkspaceRows rows;
     if (MakeEmptyRows(project, rows)) return rows;
     FileGroups groups;
     ForEachResource(project->GetStore(), [&](CResourceObject& resource, int conditional) {
         groups[conditional][resource.GetTypeCode()].push_back(&resource);
     });
-    CKindRowBuilder builder(*project, rows, false);
+    CKindRowBuilder builder(*project, rows, false, deferred);
     for (const auto& [conditional, kinds] : groups) {
         if (conditional) rows.push_back(GroupRow(LoadResString(IDS_CONDITIONAL_RESOURCES), 0));
         builder.AddKinds(kinds, conditional, conditional, false);

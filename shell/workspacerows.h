@@ -4,11 +4,12 @@
 // every keyed row with the project (a resource row with its resource, a string-table or #define group
 // row with its key number), so that the project finds what a row's key names.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/resourcekey.h"
+#include "project/project.h"
 
-class CProject;
 class CStatsRowList;
 
 struct CWorkspaceRow {
@@ -34,9 +35,12 @@ enum class FilterIndexUse { Rebuild, AsBuilt };
 // dependents; every level in item order. A project without source files gives the single row
 // "Unrecognized or Empty Resource(s)"; no project gives none.
 CWorkspaceRows BuildFileViewRows(CProject* project);
+// The keys of a view's rows with what each names, in the order the rows were built.
+using CRowRegistrations = std::vector<std::pair<CResourceKey, CIndexValue>>;
 // The resource view: the kinds over all files, the conditional ones under a group of their own (its rows
-// count nothing for the statistics).
-CWorkspaceRows BuildResourceViewRows(CProject* project);
+// count nothing for the statistics). With `deferred` the rows' keys are kept there instead of
+// registered with the project, for a build beside another (the caller registers them).
+CWorkspaceRows BuildResourceViewRows(CProject* project, CRowRegistrations* deferred = nullptr);
 // The filter view: the base rows whose translation state passes the project's filter settings, and
 // the group rows that keep something below them. A keyed row whose state the project does not know
 // is left out. Rebuilds the project's filter index first unless told it is as built.

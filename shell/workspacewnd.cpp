@@ -1,5 +1,7 @@
 #include "shell/workspacewnd.h"
 
+#include <future>
+
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "project/project.h"
@@ -42,9 +44,17 @@ CWorkspaceRowSet CProjectWorkspaceWnd::BuildRows(CProject* project, FilterIndexU
     CWorkspaceRowSet rows;
     if (!project) return rows;
     project->ClearResourceIndex();
+    // The resource view is built beside the file view (both only read the store); its keys are
+    // registered after the file view's, as when one view was built after the other.
+    CRowRegistrations resourceKeys;
+    std::future<CWorkspaceRows> resourceRows = std::async(std::launch::async, [project, &resourceKeys] {
+        return BuildResourceViewRows(project, &resourceKeys);
+    });
     rows.fileRows = BuildFileViewRows(project);
     FillStatsRows(rows.fileRows, project->GetStatsRows());
-    rows.resourceRows = BuildResourceViewRows(project);
+    rows.resourceRows = resourceRows.get();
+    for (const auto& [key, value] : resourceKeys)
+        project->RegisterResource(key, value);
     // The storage keeps no view rows: the rows are derived from the store at every fill.
     project->GetDatabase().SaveViewRows("FileView");
     project->GetDatabase().SaveViewRows("ResourceView");

@@ -28,6 +28,15 @@ public:
     void Turn() {
         if (m_sink && Due()) m_sink->PumpMessages(kStepMessages);
     }
+    // The same in a long step of the user-interface thread that shows no dialog of its own: with no
+    // pass's dialog up, the waiting events are dispatched with input held back (DispatchHoldingInput).
+    void TurnHoldingInput() {
+        if (!Due()) return;
+        if (m_sink)
+            m_sink->PumpMessages(kStepMessages);
+        else
+            m_app.DispatchHoldingInput(kStepMessages);
+    }
     // Waits for work running on another thread, the waiting events handled as at every turn meanwhile.
     template <class T> void TurnUntilReady(const std::future<T>& work) {
         while (work.wait_for(kReadyLook) != std::future_status::ready)

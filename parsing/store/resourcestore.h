@@ -157,6 +157,16 @@ public:
     // set, and then returns false.
     bool FillLeverageMemory(ILeverageMemory& memory, const std::atomic<bool>& stop);
 
+    // Calls `take` for every resource of the kinds in `mask`, in the order of BeginIteration and
+    // GetNextResource, with a walk of its own: a thread beside another walk of the store may call it
+    // (nothing may add or take away resources meanwhile).
+    template <class Fn> void ForEachResource(std::uint32_t mask, Fn&& take) {
+        Walk walk;
+        BeginWalk(walk, mask);
+        while (CResourceObject* r = NextInWalk(walk))
+            take(*r);
+    }
+
     // --- direct access for the other layers and the tests ---
     // The list of a kind; empty for user resources (kept per type name, GetUserResources) and codes no
     // kind has.

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -308,6 +309,27 @@ TEST_F(WorkspaceRowsTest, TheResourceViewHasOneGroupPerConditionalBit) {
     ASSERT_TRUE(whole);
     EXPECT_EQ(std::get<std::int32_t>(*whole), 1);
     EXPECT_EQ(project.GetSubItems(CResourceKey(0, 0, TypeStringTable))->size(), 3u);
+}
+
+// The workspace builds its two views side by side: the rows, and what every key of them names, are
+// those of building one after the other, the whole-kind string-table rows only the resource view has
+// among them.
+TEST_F(WorkspaceRowsTest, TheViewsBuiltSideBySideAreThoseBuiltOneAfterTheOther) {
+    project.ClearResourceIndex();
+    const CWorkspaceRows fileRows = BuildFileViewRows(&project);
+    const CWorkspaceRows resourceRows = BuildResourceViewRows(&project);
+    std::vector<std::pair<CResourceKey, std::optional<CIndexValue>>> named;
+    for (const CWorkspaceRows* rows : {&fileRows, &resourceRows})
+        for (const CWorkspaceRow& row : *rows)
+            if (row.hasKey) named.emplace_back(row.key, project.LookupResource(row.key));
+    ASSERT_TRUE(project.LookupResource(CResourceKey(0, 0, TypeStringTable)));
+    ASSERT_TRUE(project.LookupResource(CResourceKey(1, 0, TypeStringTable)));
+
+    const CWorkspaceRowSet both = CProjectWorkspaceWnd::BuildRows(&project);
+    EXPECT_EQ(Dump(both.fileRows), Dump(fileRows));
+    EXPECT_EQ(Dump(both.resourceRows), Dump(resourceRows));
+    for (const auto& [key, value] : named)
+        EXPECT_EQ(project.LookupResource(key), value) << key.KeyNumber << "," << key.KeyType;
 }
 
 TEST_F(WorkspaceRowsTest, TheFilterKeepsPassingRowsAndTheGroupsAboveThem) {

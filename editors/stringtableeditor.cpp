@@ -110,7 +110,11 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
     bool numbered = sorts, inOrder = true;
     std::vector<long> idNumbers;
     if (sorts) idNumbers.reserve(list.size());
+    // A table of a big project takes a tenth of a second and more: the window is painted between
+    // stretches of the walks, input held back until the rows are complete.
+    CPassProgress turns(*AfxGetAppContext(), 0);
     for (std::size_t index = 0; index < list.size(); ++index) {
+        if (index % kRowsBetweenTurns == 0) turns.TurnHoldingInput();
         if (index + kEntriesAhead < list.size()) FetchAhead(list[index + kEntriesAhead]);
         CResourceObject* resource = list[index];
         if (resource->GetTypeCode() != typeCode) continue;
@@ -151,6 +155,7 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
     std::pair<DWORD, bool> lastState{0, false};
     int lastStyled = -1;
     for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i % kRowsBetweenTurns == 0) turns.TurnHoldingInput();
         if (i + kEntriesAhead < listed.size()) FetchAhead(listedAt(i + kEntriesAhead));
         CResourceObject* resource = listedAt(i);
         const int row = AddKeptObjectRow(KeepRowObject(RowObject(resource)));

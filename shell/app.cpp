@@ -186,6 +186,16 @@ void CTramvikApp::DispatchWaitingMessages(int maxMessages) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, maxMessages);
 }
 
+void CTramvikApp::DispatchHoldingInput(int maxMessages) {
+    if (!QCoreApplication::instance() || maxMessages <= 0) return;
+    if (m_progressDialog) {
+        m_progressDialog->PumpMessages(maxMessages);
+        return;
+    }
+    CInputDiscarder filter(nullptr);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, maxMessages);
+}
+
 bool CTramvikApp::IsPluginRegistered() const {
     CRegistry& registry = GetProfileStore();
     const std::string key = "HKEY_CLASSES_ROOT\\CLSID\\" + GuidToString(pluginClass);

@@ -149,6 +149,8 @@ public:
     CProgressSink* GetProgress() override;
     void ShowStatusText(const std::string& text) override;
     void DispatchWaitingMessages(int maxMessages) override;
+    // Through the progress dialog when a pass runs, else behind a CInputDiscarder of its own.
+    void DispatchHoldingInput(int maxMessages) override;
     // Runs the pass through a CWorkerThread (Start) behind "Please wait...".
     void RunWorkerPass(const std::function<void()>& pass, UINT captionId) override;
     // The same behind a dialog with Cancel.

@@ -553,6 +553,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (CInputDiscarder::IsHolding()) {
+        // A step that holds input back (a big table filling) ends in a moment: the window stays.
+        event->ignore();
+        return;
+    }
     if (app && !app->CloseProject()) {
         event->ignore();
         return;

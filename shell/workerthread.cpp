@@ -133,6 +133,10 @@ int CInputDiscarder::DiscardedCount() {
     return g_discarded;
 }
 
+bool CInputDiscarder::IsHolding() {
+    return g_filterDepth > 0;
+}
+
 void CInputDiscarder::AllowDuringPass(QObject* receiver) {
     PassReceivers().insert(receiver);
 }

@@ -178,6 +178,8 @@ public:
     ~CInputDiscarder() override;
     // Events thrown away while the filter was installed (for checks).
     static int DiscardedCount();
+    // Whether a filter is installed now (a pass runs, or a long step holds input back).
+    static bool IsHolding();
     // An object that handles the messages a pass sends it while the pass runs (the output bar).
     static void AllowDuringPass(QObject* receiver);
     static void EndAllowDuringPass(QObject* receiver);

@@ -28,6 +28,15 @@ public:
     void Turn() {
         if (m_sink && Due()) m_sink->PumpMessages(kStepMessages);
     }
+    // The same in a long step of the user-interface thread that shows no dialog of its own: with no
+    // pass's dialog up, the waiting events are dispatched with input held back (DispatchHoldingInput).
+    void TurnHoldingInput() {
+        if (!Due()) return;
+        if (m_sink)
+            m_sink->PumpMessages(kStepMessages);
+        else
+            m_app.DispatchHoldingInput(kStepMessages);
+    }
     // Turn for a walk whose steps take about a microsecond each (a resource numbered, indexed or
     // counted): the clock, whose look costs as much as such a step, is looked at the first step and
     // once per kStepsPerLook steps after it.

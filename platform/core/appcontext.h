@@ -139,6 +139,11 @@ public:
     // Dispatches waiting window messages of the user-interface thread: at most `maxMessages`, or every
     // one until none is left when it is negative.
     virtual void DispatchWaitingMessages(int maxMessages) { (void)maxMessages; }
+    // The same as the wait behind a pass does it, for a long step of the user-interface thread that
+    // shows no dialog of its own: the windows are painted, but input to them is thrown away, their timers
+    // skip and posted messages wait until the step is over, so that nothing reaches what the step is
+    // still building; the main window does not close meanwhile.
+    virtual void DispatchHoldingInput(int maxMessages) { (void)maxMessages; }
 
     // Hooks of the passes over a project; plain defaults without a user interface.
     // Runs `pass` on a worker thread behind a "Please wait..." dialog showing the caption string and

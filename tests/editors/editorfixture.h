@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editors/editordocument.h"
 #include "editors/stringtableeditor.h"
@@ -46,6 +47,21 @@ protected:
         entry->GetText().SetTarget(CAppRun(), piece);
         if (more) entry->GetText().GetFlags().Set(more);
         entry->UpdateFlags();
+    }
+
+    // `count` entries of file 1 added in reverse (numbers 1 .. count for identifiers count .. 1; the grid
+    // lists them by identifier), in three states by identifier: one of 1 by 3 translated, one of 2 by 3
+    // locked with a target, the others untranslated; in the order added.
+    std::vector<CStringTableString*> AddEntriesInThreeStates(int count) {
+        std::vector<CStringTableString*> entries;
+        for (int i = 0; i < count; ++i) {
+            const int id = count - i;
+            CStringTableString* entry = Add(std::to_string(id), "Text " + std::to_string(id), 1, i + 1);
+            if (id % 3 == 1) Translate(entry, "Text " + std::to_string(id) + " de", 0x407);
+            if (id % 3 == 2) Translate(entry, "Fest " + std::to_string(id), 0x407, Locked);
+            entries.push_back(entry);
+        }
+        return entries;
     }
 
     CStringTableEditor& Open(int fileIndex = 0, bool conditional = false, bool filtered = false) {

@@ -8,10 +8,14 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QUndoStack>
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "editors/celltext.h"
+#include "parsing/script/passprogress.h"
 #include "platform/framework/menus.h"
 #include "resources/stringids.h"
 #include "tests/editors/editorfixture.h"
@@ -548,15 +552,7 @@ TEST_F(EditorTest, ScreenshotOfEveryRowState) {
 // texts wherever the grid is scrolled, and a target the model took shows once the views are told.
 TEST_F(EditorTest, ABigTableSharesTheLooksOfItsStatesAndShowsEveryEntrysTexts) {
     constexpr int kEntries = 3000;
-    std::vector<CStringTableString*> entries;
-    for (int i = 0; i < kEntries; ++i) {
-        // Added in reverse: the grid lists them by identifier.
-        const int id = kEntries - i;
-        CStringTableString* entry = Add(std::to_string(id), "Text " + std::to_string(id), 1, i + 1);
-        if (id % 3 == 1) Translate(entry, "Text " + std::to_string(id) + " de", 0x407);
-        if (id % 3 == 2) Translate(entry, "Fest " + std::to_string(id), 0x407, Locked);
-        entries.push_back(entry);
-    }
+    const std::vector<CStringTableString*> entries = AddEntriesInThreeStates(kEntries);
     Open();
     ASSERT_EQ(Grid().GetRowCount(), kEntries);
     std::map<int, int> lookOfState; // the id's state (id % 3) -> the look of its rows
@@ -582,6 +578,66 @@ TEST_F(EditorTest, ABigTableSharesTheLooksOfItsStatesAndShowsEveryEntrysTexts) {
     QApplication::processEvents();
     const QImage shot = view->grab().toImage();
     ASSERT_TRUE(shot.save(EditorScreenshotFolder() + "/stringtable_big.png"));
+}
+
+// A table long enough that its fill turns the event loop between stretches of rows (every look whether a
+// turn is due finds one here: each turn takes the pump interval). The turns see the grid part filled and
+// let it show what it has; the filled table is row for row the one a fill with idle turns makes, row 0
+// the only selected caret row, every entry found by its key, and an edit lands on its row's entry.
+TEST_F(EditorTest, ATableFilledBetweenTurnsOfTheEventLoopEndsAsOneFilledAtOnce) {
+    constexpr int kEntries = 12501; // over three stretches of rows between two looks whether a turn is due
+    const std::vector<CStringTableString*> entries = AddEntriesInThreeStates(kEntries);
+    // What each row shows: its cells' texts and looks and its read-only mark.
+    struct CShownRow {
+        std::vector<std::string> texts;
+        std::vector<SftCellAttributes> looks;
+        bool readOnly = false;
+        bool operator==(const CShownRow&) const = default;
+    };
+    const auto shownRows = [&] {
+        std::vector<CShownRow> rows(std::size_t(Grid().GetRowCount()));
+        for (int row = 0; row < Grid().GetRowCount(); ++row) {
+            for (int column = COL_STATUS; column <= COL_TARGET; ++column) {
+                rows[std::size_t(row)].texts.push_back(Cell(row, column));
+                rows[std::size_t(row)].looks.push_back(Grid().GetCellAttributes(row, column));
+            }
+            rows[std::size_t(row)].readOnly = Grid().IsRowReadOnly(row);
+        }
+        return rows;
+    };
+    // No pass's dialog is up: the fill's turns hold input back themselves.
+    app.progress = nullptr;
+    Open();
+    EXPECT_GE(app.holdingTurns, 1);
+    const std::vector<CShownRow> filledAtOnce = shownRows();
+    ASSERT_EQ(filledAtOnce.size(), std::size_t(kEntries));
+
+    std::vector<int> rowsAtTurns;
+    app.onHoldingInput = [&] {
+        rowsAtTurns.push_back(Grid().GetRowCount());
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(CPassProgress::kPumpMilliseconds));
+    };
+    Open();
+    app.onHoldingInput = nullptr;
+    EXPECT_TRUE(std::any_of(rowsAtTurns.begin(), rowsAtTurns.end(),
+                            [](int rows) { return rows > 0 && rows < kEntries; }));
+    EXPECT_TRUE(shownRows() == filledAtOnce);
+    EXPECT_EQ(Grid().GetCaretRow(), 0);
+    EXPECT_EQ(Grid().GetSelectedCount(), 1);
+    EXPECT_TRUE(Grid().IsRowSelected(0));
+    for (const int number : {1, kEntries / 2, kEntries}) {
+        const CResourceKey key(2, number, TypeStringTable);
+        const int row = view->FindItemRow(&key);
+        ASSERT_GE(row, 0) << number;
+        EXPECT_EQ(view->GetEntry(row)->GetNumber(), number);
+    }
+    // The last row shows the first entry added (its identifier a multiple of 3: untranslated).
+    const int last = kEntries - 1;
+    ASSERT_EQ(view->GetEntry(last), entries.front());
+    EXPECT_TRUE(view->SetTarget(last, "Zuletzt"));
+    EXPECT_EQ(Target(entries.front()), "\"Zuletzt\"");
+    EXPECT_EQ(Cell(last, COL_TARGET), "Zuletzt");
 }
 
 // An English project's UTF-8 script with Chinese and Japanese texts, and a Shift-JIS part: the cells

@@ -239,7 +239,58 @@ protected:
     void mousePressEvent(QMouseEvent*) override { ++clicks; }
 };
 
+// Counts the plain events of the first user type it receives.
+class CUserEventCounter : public QObject {
+public:
+    int events = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        ++events;
+        return true;
+    }
+};
+
 } // namespace
+
+// A long step of the user-interface thread without a dialog of its own turns the event loop holding
+// input back: calls handed to the thread run, input to a window is thrown away, a posted event waits
+// until the turn is over, and the main window does not close meanwhile; after the turn all is as usual.
+TEST_F(AppTest, ATurnHoldingInputBackRunsCallsDropsInputDefersEventsAndKeepsTheWindow) {
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame* frame = app->GetMainFrame();
+    CInputCounter other;
+    other.show();
+    CUserEventCounter receiver;
+    QApplication::processEvents();
+    bool ran = false, closed = true;
+    int eventsDuringTurn = -1;
+    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QMetaObject::invokeMethod(
+        frame,
+        [&] {
+            ran = true;
+            eventsDuringTurn = receiver.events;
+            closed = frame->close();
+        },
+        Qt::QueuedConnection);
+    const int discardedBefore = CInputDiscarder::DiscardedCount();
+    app->DispatchHoldingInput(CPassProgress::kPumpMilliseconds);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(eventsDuringTurn, 0);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_GT(CInputDiscarder::DiscardedCount(), discardedBefore);
+    EXPECT_FALSE(CInputDiscarder::IsHolding());
+    QApplication::processEvents();
+    EXPECT_EQ(other.keys, 0);
+    EXPECT_EQ(receiver.events, 1);
+    EXPECT_TRUE(frame->close());
+    app->ExitInstance();
+}
 
 TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCancels) {
     auto app = MakeApp();

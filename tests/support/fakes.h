@@ -98,6 +98,11 @@ public:
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }
     void ShowOutputPane(OutputPane pane) override { shownPanes.push_back(pane); }
+    // Counts the turn and calls onHoldingInput (which stands for the events the turn delivers).
+    void DispatchHoldingInput(int) override {
+        ++holdingTurns;
+        if (onHoldingInput) onHoldingInput();
+    }
 
     std::vector<UINT> workerCaptions;   // one per pass run
     bool lastPassOnOtherThread = false; // the last pass ran on a thread other than the caller's
@@ -110,6 +115,8 @@ public:
     int editorCloses = 0;
     int waitCursorDepth = 0;
     std::vector<OutputPane> shownPanes;
+    int holdingTurns = 0;
+    std::function<void()> onHoldingInput;
 
 private:
     CAppContext* m_previous;

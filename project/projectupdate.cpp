@@ -25,6 +25,7 @@
 #include "parsing/translate/identifiergroups.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
+#include "platform/core/processors.h"
 #include "platform/core/resstrings.h"
 #include "project/leveragememory.h"
 #include "project/parsedriver.h"
@@ -198,6 +199,13 @@ private:
     std::thread m_thread; // last: it starts once the rest is made
 };
 
+// The helper threads of the comparison: one for each processor besides the window's, a few at most.
+constexpr int kMostComparisonHelpers = 6;
+
+int ComparisonHelpers() {
+    return std::clamp(UsableProcessors() - 1, 0, kMostComparisonHelpers);
+}
+
 std::uint32_t Difference(std::uint32_t a, std::uint32_t b) {
     return a > b ? a - b : 0;
 }
@@ -251,6 +259,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     LogMessage(run,
                resmodel::Format(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), leverage.GetUnitsAdded()));
     CUpdate update(run, &leverage);
+    update.sharing.helpers = ComparisonHelpers();
 
     LogMessageId(run, IDS_UPDATING_STORE);
     // The new images the update numbers, and the renumbering after it, report in the update's context.

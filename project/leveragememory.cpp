@@ -95,6 +95,11 @@ bool CLeverageMemory::Create(const std::string& path, CFileTable& files, std::st
     return m_store.Create(path, files, error);
 }
 
+bool CLeverageMemory::CreateTemporary(const std::string& path, CFileTable& files, std::string& error) {
+    m_store.SetHeader({m_sourceLcid, m_targetLcid});
+    return m_store.Create(path, files, error, FileFlush::NotNeeded);
+}
+
 bool CLeverageMemory::Close(std::string& error) {
     return m_store.Close(error);
 }

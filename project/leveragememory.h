@@ -29,6 +29,9 @@ public:
     // Writes the header and the memory's units at `path` and keeps the memory there; refuses a file
     // that is not a leverage memory.
     virtual bool Create(const std::string& path, CFileTable& files, std::string& error);
+    // The same for a memory that only lives while one command uses it, its file removed with it (an
+    // update's memory): the file is not flushed to the disk, which the command would wait for.
+    bool CreateTemporary(const std::string& path, CFileTable& files, std::string& error);
     // Writes the units back when the memory has a file and changed; false with `error` on a failed write.
     bool Close(std::string& error);
     // The same, reporting a fault to the run's Log pane; a later write-back of the destructor reports to

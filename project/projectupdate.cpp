@@ -109,9 +109,9 @@ void RenumberUpdated(CProjectDatabase& database, CResourceStore& store, CPassPro
 }
 
 // The temporary leverage memory of one update: a file of its own in the temporary folder, removed with
-// the memory. Its file is started on the thread that fills it, and not written back: a write waits for
-// the disk (a file's flush can take the better part of a second on a busy disk), which the window must
-// not wait for.
+// the memory. Its file is started on the thread that fills it, not flushed to the disk and not written
+// back: a flush can take the better part of a second on a busy disk, which the update must not wait
+// for.
 class CTemporaryMemory {
 public:
     CTemporaryMemory(const CRunContext& run, LCID sourceLcid, LCID targetLcid)
@@ -131,7 +131,7 @@ public:
     // Whether a file could be named for the memory (the system names it; no failure is reported).
     bool HasFile() const { return !m_path.empty(); }
     // Starts the memory's file; false with the message kept for Error.
-    bool CreateFile() { return m_memory->Create(m_path, m_files, m_error); }
+    bool CreateFile() { return m_memory->CreateTemporary(m_path, m_files, m_error); }
     const std::string& Error() const { return m_error; }
     CLeverageMemory& Get() { return *m_memory; }
     // Frees the memory, its units and its tables, on a thread of its own (a large project's take a while

@@ -139,14 +139,20 @@ void CSharedComparison::CutIntoStretches(std::size_t count) {
 
 bool CSharedComparison::Run(const Compare& compare, CPassProgress& progress, bool mayStop) {
     CState state(m_groups, m_stretches, compare);
-    std::vector<std::thread> helpers;
-    std::atomic<int> working{0};
+    // What may fail for want of memory is made before the first helper starts: no helper is left
+    // running when Run throws.
+    std::vector<std::shared_ptr<CArena>> arenas;
     for (int i = 0; i < m_update.sharing.helpers; ++i) {
-        auto arena = std::make_shared<CArena>();
-        m_fresh.KeepArena(arena);
+        arenas.push_back(std::make_shared<CArena>());
+        m_fresh.KeepArena(arenas.back());
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(arenas.size());
+    std::atomic<int> working{0};
+    for (const std::shared_ptr<CArena>& arena : arenas) {
         try {
             ++working;
-            helpers.emplace_back([&state, &working, arena] {
+            helpers.emplace_back([&state, &working, &arena] {
                 state.Work(*arena, nullptr, false);
                 --working;
             });

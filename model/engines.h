@@ -6,6 +6,7 @@
 // writers of translated scripts); they implement these interfaces.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ public:
                          int height = -1) = 0;
     // True for a glossary, which also takes untranslated texts.
     virtual bool IsGlossary() const { return false; }
+    // A memory through which one helper thread of a pass looks texts up beside others: it finds this
+    // memory's units, which must not change while a share is in use, and keeps a last match and counters
+    // of its own. Null when the memory can be used by one thread at a time only.
+    virtual std::unique_ptr<ILeverageMemory> MakeLookupShare() { return nullptr; }
+    // Adds the counters of a share this memory made, once its thread no longer uses it.
+    virtual void AbsorbShare(const ILeverageMemory& share) { (void)share; }
 };
 
 // The pseudo-translation engine.

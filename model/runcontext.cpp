@@ -19,3 +19,11 @@ CRunContext::CRunContext(const CRunServices& services)
     : m_services(services), m_measurer(services.measurer ? services.measurer : &m_fixedMeasurer),
       m_qaCounters(services.qaCounters ? services.qaCounters : &m_ownCounters),
       m_app(services.app ? services.app : &m_ownApp) {}
+
+CRunServices CRunContext::Services() const {
+    CRunServices services = m_services;
+    services.measurer = m_measurer;
+    services.qaCounters = m_qaCounters;
+    services.app = m_app;
+    return services;
+}

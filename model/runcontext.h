@@ -55,6 +55,9 @@ public:
     CFileTable& Files() const { return m_app->files; }
     // The user's language list that the application names (an empty one when it names none).
     const CLanguageList& Languages() const { return LanguagesOf(*m_app); }
+    // The services through which another context reaches what this one does: the same measurer, counters
+    // and application objects, this one's own among them.
+    CRunServices Services() const;
 
 private:
     CRunServices m_services;

@@ -11,3 +11,12 @@ void CUpdate::CountCarried() {
         piece->CountUnlockedWords(wordCounts);
     m_carried.clear();
 }
+
+void CUpdate::Absorb(CUpdate& share) {
+    updateList.takenOverCount += share.updateList.takenOverCount;
+    updateList.comparedCount += share.updateList.comparedCount;
+    updateList.changedCount += share.updateList.changedCount;
+    coordinateCount += share.coordinateCount;
+    m_carried.insert(m_carried.end(), share.m_carried.begin(), share.m_carried.end());
+    share.m_carried.clear();
+}

@@ -2,6 +2,7 @@
 // The records that collect what happens while translations are carried from one place to another:
 // CUpdateList counts taken-over pieces and compared/changed coordinate values (align, apply-update,
 // import of coordinates); CUpdate is the context of the project's update command.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,21 @@ public:
     // is not Locked (the take-over may lock it after the note). The pieces must not change meanwhile;
     // it may run on another thread while nothing else uses wordCounts.
     void CountCarried();
+    // Takes over what `share`, the record of a part of this update that another thread compared, holds:
+    // its counters added, its noted pieces after this one's. Shares taken over in the order of their
+    // parts leave the record one thread would have made.
+    void Absorb(CUpdate& share);
+
+    // The helper threads that compare the groups of a long list of one kind side by side, each taking
+    // consecutive groups: `helpers` of them for a list of at least `sharedFrom` new resources. None by
+    // default: the calling thread compares every group.
+    struct CSharing {
+        // A list shorter than this is compared sooner than threads are started for it.
+        static constexpr std::size_t kSharedFrom = 512;
+        int helpers = 0;
+        std::size_t sharedFrom = kSharedFrom;
+    };
+    CSharing sharing;
 
     ILeverageMemory* leverageMemory; // the memory to fall back on; not owned
     CUpdateList updateList;

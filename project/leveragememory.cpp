@@ -80,7 +80,7 @@ bool CLeverageMemory::RestoreFileBytes(const std::string& bytes, const std::stri
 }
 
 void CLeverageMemory::TakeHeaderLanguages() {
-    m_lastMatched = nullptr;
+    m_record.lastMatched = nullptr;
     const CLevFileHeader& header = m_store.GetHeader();
     m_languagesFromFile = IsValidLocaleId(header.sourceLcid) && IsValidLocaleId(header.targetLcid) &&
                           header.sourceLcid != header.targetLcid;
@@ -93,6 +93,11 @@ void CLeverageMemory::TakeHeaderLanguages() {
 bool CLeverageMemory::Create(const std::string& path, CFileTable& files, std::string& error) {
     m_store.SetHeader({m_sourceLcid, m_targetLcid});
     return m_store.Create(path, files, error);
+}
+
+bool CLeverageMemory::CreateTemporary(const std::string& path, CFileTable& files, std::string& error) {
+    m_store.SetHeader({m_sourceLcid, m_targetLcid});
+    return m_store.Create(path, files, error, FileFlush::NotNeeded);
 }
 
 bool CLeverageMemory::Close(std::string& error) {
@@ -156,6 +161,11 @@ bool CLeverageMemory::AddUnit(const CLeverageUnit& unit) {
 }
 
 bool CLeverageMemory::Leverage(const CRunContext& run, CCodePageString& text, int kind) {
+    return Leverage(run, text, kind, m_record);
+}
+
+bool CLeverageMemory::Leverage(const CRunContext& run, CCodePageString& text, int kind,
+                               CLookupRecord& record) const {
     if (text.IsEmpty() || kind < TextHashDefine || kind >= TextUnknown) return false;
     if (!IsKindSwitchedOn(run, kind)) return false;
     const std::string_view bytes = text.GetText().view();
@@ -178,10 +188,10 @@ bool CLeverageMemory::Leverage(const CRunContext& run, CCodePageString& text, in
     }
     const CLeverageUnit* unit = m_store.Lookup(formText, kind, !IsSwitchOn(run, lev::ContextSensitive));
     if (!unit) return false;
-    m_wordsLeveraged += CountWords(text.GetText(), m_sourceLcid);
+    record.wordsLeveraged += CountWords(text.GetText(), m_sourceLcid);
     std::string result = position < 0 ? unit->GetTargetForm().GetText() : RepairHotkey(*unit, letter);
     if (quoted) AddQuotes(result);
-    m_lastMatched = unit;
+    record.lastMatched = unit;
     text = CCodePageString(std::move(result), static_cast<int>(m_targetLcid));
     return true;
 }
@@ -196,18 +206,58 @@ std::string CLeverageMemory::RepairHotkey(const CLeverageUnit& unit, const std::
 }
 
 bool CLeverageMemory::LeverageSize(const CRunContext& run, std::string& width, std::string& height) {
-    if (!IsSwitchOn(run, lev::LeverageCoordinates) || !m_lastMatched) return false;
-    const int unitWidth = m_lastMatched->GetControlWidth();
-    const int unitHeight = m_lastMatched->GetControlHeight();
+    return LeverageSize(run, width, height, m_record);
+}
+
+bool CLeverageMemory::LeverageSize(const CRunContext& run, std::string& width, std::string& height,
+                                   CLookupRecord& record) const {
+    if (!IsSwitchOn(run, lev::LeverageCoordinates) || !record.lastMatched) return false;
+    const int unitWidth = record.lastMatched->GetControlWidth();
+    const int unitHeight = record.lastMatched->GetControlHeight();
     if (unitWidth < 0 || unitHeight < 0) return false;
     const bool widthRaised = SetIfBelow(width, unitWidth);
     const bool heightRaised = SetIfBelow(height, unitHeight);
     if (!widthRaised && !heightRaised) return false;
-    ++m_sizesLeveraged;
+    ++record.sizesLeveraged;
     return true;
 }
 
 void CLeverageMemory::RemoveAll() {
-    m_lastMatched = nullptr;
+    m_record.lastMatched = nullptr;
     m_store.RemoveAll();
+}
+
+class CLeverageMemory::CShare : public ILeverageMemory {
+public:
+    explicit CShare(const CLeverageMemory& memory) : m_memory(memory) {}
+    bool Leverage(const CRunContext& run, CCodePageString& text, int kind) override {
+        return m_memory.Leverage(run, text, kind, m_record);
+    }
+    bool LeverageSize(const CRunContext& run, std::string& width, std::string& height) override {
+        return m_memory.LeverageSize(run, width, height, m_record);
+    }
+    LCID GetTargetLcid() const override { return m_memory.GetTargetLcid(); }
+    // The memory's units do not change while a share is in use: a share adds none.
+    void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override {}
+    bool IsGlossary() const override { return m_memory.IsGlossary(); }
+
+    const CLeverageMemory& Memory() const { return m_memory; }
+    const CLookupRecord& Record() const { return m_record; }
+
+private:
+    const CLeverageMemory& m_memory;
+    CLookupRecord m_record;
+};
+
+std::unique_ptr<ILeverageMemory> CLeverageMemory::MakeLookupShare() {
+    return std::make_unique<CShare>(*this);
+}
+
+void CLeverageMemory::AbsorbShare(const ILeverageMemory& share) {
+    const auto* mine = dynamic_cast<const CShare*>(&share);
+    if (!mine || &mine->Memory() != this) return;
+    const CLookupRecord& record = mine->Record();
+    m_record.wordsLeveraged += record.wordsLeveraged;
+    m_record.sizesLeveraged += record.sizesLeveraged;
+    if (record.lastMatched) m_record.lastMatched = record.lastMatched;
 }

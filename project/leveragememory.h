@@ -6,6 +6,7 @@
 // in memory.
 //
 // Filled on the worker thread and used on the user-interface thread, never at once: no locks.
+#include <memory>
 #include <string>
 
 #include "model/engines.h"
@@ -28,6 +29,9 @@ public:
     // Writes the header and the memory's units at `path` and keeps the memory there; refuses a file
     // that is not a leverage memory.
     virtual bool Create(const std::string& path, CFileTable& files, std::string& error);
+    // The same for a memory that only lives while one command uses it, its file removed with it (an
+    // update's memory): the file is not flushed to the disk, which the command would wait for.
+    bool CreateTemporary(const std::string& path, CFileTable& files, std::string& error);
     // Writes the units back when the memory has a file and changed; false with `error` on a failed write.
     bool Close(std::string& error);
     // The same, reporting a fault to the run's Log pane; a later write-back of the destructor reports to
@@ -69,13 +73,18 @@ public:
     // was raised.
     bool LeverageSize(const CRunContext& run, std::string& width, std::string& height) override;
     // The unit of the latest successful Leverage, or null.
-    const CLeverageUnit* GetLastMatchedUnit() const { return m_lastMatched; }
+    const CLeverageUnit* GetLastMatchedUnit() const { return m_record.lastMatched; }
+    // A share looks up with Leverage and LeverageSize as the memory does; it adds no units. Absorbed in
+    // the order of the texts the shares looked up, their counters and last match are those of one
+    // thread that looked every text up.
+    std::unique_ptr<ILeverageMemory> MakeLookupShare() override;
+    void AbsorbShare(const ILeverageMemory& share) override;
 
     // --- counters of a run ---
     int GetUnitsAdded() const { return m_unitsAdded; }
-    int GetWordsLeveraged() const { return m_wordsLeveraged; }
-    int GetSizesLeveraged() const { return m_sizesLeveraged; }
-    void ResetCounters() { m_unitsAdded = m_wordsLeveraged = m_sizesLeveraged = 0; }
+    int GetWordsLeveraged() const { return m_record.wordsLeveraged; }
+    int GetSizesLeveraged() const { return m_record.sizesLeveraged; }
+    void ResetCounters() { m_unitsAdded = m_record.wordsLeveraged = m_record.sizesLeveraged = 0; }
 
     const CLeverageUnitStore& GetUnits() const { return m_store; }
     // Destroys every unit.
@@ -86,19 +95,27 @@ protected:
     void CountUnitAdded() { ++m_unitsAdded; }
 
 private:
+    class CShare;
+    // What the look-ups of one thread keep: the unit last matched and what they leveraged.
+    struct CLookupRecord {
+        const CLeverageUnit* lastMatched = nullptr; // a unit of m_store
+        int wordsLeveraged = 0;
+        int sizesLeveraged = 0;
+    };
+    bool Leverage(const CRunContext& run, CCodePageString& text, int kind, CLookupRecord& record) const;
+    bool LeverageSize(const CRunContext& run, std::string& width, std::string& height,
+                      CLookupRecord& record) const;
     // After the units were read: the languages of a header that names two valid, different ones.
     void TakeHeaderLanguages();
     // The translation of `unit` with the hotkey of the source text put back.
     std::string RepairHotkey(const CLeverageUnit& unit, const std::string& letter) const;
 
     int m_unitsAdded = 0;
-    int m_wordsLeveraged = 0;
-    int m_sizesLeveraged = 0;
+    CLookupRecord m_record;
     LCID m_sourceLcid = 0;
     LCID m_targetLcid = 0;
     bool m_languagesFromFile = false;
     CLeverageUnitStore m_store;
-    const CLeverageUnit* m_lastMatched = nullptr; // a unit of m_store
     // The unit AddUnit builds from two pieces, kept with the room of its texts for the next one.
     CLeverageUnit m_building;
 };

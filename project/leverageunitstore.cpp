@@ -55,12 +55,13 @@ bool CLeverageUnitStore::Restore(const std::string& bytes, const std::string& na
     return true;
 }
 
-bool CLeverageUnitStore::Create(const std::string& path, CFileTable& files, std::string& error) {
+bool CLeverageUnitStore::Create(const std::string& path, CFileTable& files, std::string& error,
+                                FileFlush flush) {
     if (!levfile::MayReplace(path)) {
         error = "Invalid file format: " + path;
         return false;
     }
-    if (!levfile::Write(path, m_header, *this, files, error)) return false;
+    if (!levfile::Write(path, m_header, *this, files, error, flush)) return false;
     m_files = &files;
     m_path = path;
     m_changed = false;

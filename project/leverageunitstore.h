@@ -78,8 +78,10 @@ public:
     // memory only. `name` stands for the bytes in a message.
     bool Restore(const std::string& bytes, const std::string& name, CFileTable& files, std::string& error);
     // Starts a file at `path` holding the header and the store's units, and the store lives there. Never
-    // replaces a file that is not a leverage memory (one that has content but not the header).
-    bool Create(const std::string& path, CFileTable& files, std::string& error);
+    // replaces a file that is not a leverage memory (one that has content but not the header). The
+    // file is flushed to the disk unless `flush` says it is not needed.
+    bool Create(const std::string& path, CFileTable& files, std::string& error,
+                FileFlush flush = FileFlush::ToDisk);
     // Writes the units to the store's file when there is one and they changed since it was read or
     // written, the file names those of the file table it was opened or created with. False with `error`
     // when the write failed; the file is then as it was and the store still counts as changed.

@@ -282,9 +282,10 @@ std::string Format(const CLevFileHeader& header, const CLeverageUnitStore& units
 }
 
 bool Write(const std::string& path, const CLevFileHeader& header, const CLeverageUnitStore& units,
-           const CFileTable& files, std::string& error) {
+           const CFileTable& files, std::string& error, FileFlush flush) {
     const std::string text = Format(header, units, files);
-    return peres::ReplaceFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()), error);
+    return peres::ReplaceFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()), error,
+                                        flush);
 }
 
 bool MayReplace(const std::string& path) {

@@ -7,6 +7,7 @@
 // double-byte character survives. Lines end with CR LF; a lone LF is accepted.
 #include <string>
 
+#include "platform/core/fileflush.h"
 #include "platform/core/win32types.h"
 
 class CFileTable;
@@ -33,10 +34,10 @@ bool Parse(const std::string& text, const std::string& name, CLevFileHeader& hea
            CLeverageUnitStore& units, CFileTable& files, std::string& error);
 // The bytes of a file holding the header and the units.
 std::string Format(const CLevFileHeader& header, const CLeverageUnitStore& units, const CFileTable& files);
-// Writes the file through a temporary file renamed over it; on failure answers false with `error` and
-// the old file stays as it was.
+// Writes the file through a temporary file renamed over it (flushed to the disk unless `flush` says it
+// is not needed); on failure answers false with `error` and the old file stays as it was.
 bool Write(const std::string& path, const CLevFileHeader& header, const CLeverageUnitStore& units,
-           const CFileTable& files, std::string& error);
+           const CFileTable& files, std::string& error, FileFlush flush = FileFlush::ToDisk);
 // True when no file is at `path`, when it is empty, or when it begins with the header's first line:
 // a file that may be replaced by a new memory.
 bool MayReplace(const std::string& path);

@@ -1,7 +1,6 @@
 #include "project/projectfile.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -40,6 +39,7 @@
 #include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/archive.h"
+#include "platform/core/processors.h"
 #include "platform/core/resstrings.h"
 #include "project/bodyencoders.h"
 #include "project/glossary.h"
@@ -283,13 +283,6 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
             put(r->GetTypeCode(), r->GetNumber(), kTargetSide, r->GetDataBytes(true));
         }
     return data;
-}
-
-// The processors this process may run on.
-int UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 // The helper threads of a save's encoding or an open's decoding: one for each processor (the thread that

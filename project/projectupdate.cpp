@@ -24,6 +24,7 @@
 #include "parsing/translate/identifiergroups.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
+#include "platform/core/processors.h"
 #include "platform/core/resstrings.h"
 #include "project/leveragememory.h"
 #include "project/parsedriver.h"
@@ -107,9 +108,9 @@ void RenumberUpdated(CProjectDatabase& database, CResourceStore& store, CPassPro
 }
 
 // The temporary leverage memory of one update: a file of its own in the temporary folder, removed with
-// the memory. Its file is started on the thread that fills it, and not written back: a write waits for
-// the disk (a file's flush can take the better part of a second on a busy disk), which the window must
-// not wait for.
+// the memory. Its file is started on the thread that fills it, not flushed to the disk and not written
+// back: a flush can take the better part of a second on a busy disk, which the update must not wait
+// for.
 class CTemporaryMemory {
 public:
     CTemporaryMemory(const CRunContext& run, LCID sourceLcid, LCID targetLcid)
@@ -129,7 +130,7 @@ public:
     // Whether a file could be named for the memory (the system names it; no failure is reported).
     bool HasFile() const { return !m_path.empty(); }
     // Starts the memory's file; false with the message kept for Error.
-    bool CreateFile() { return m_memory.Create(m_path, m_files, m_error); }
+    bool CreateFile() { return m_memory.CreateTemporary(m_path, m_files, m_error); }
     const std::string& Error() const { return m_error; }
     CLeverageMemory& Get() { return m_memory; }
     // Empties the memory on a thread of its own (a large project's units take a while to free); the
@@ -196,6 +197,13 @@ private:
     std::thread m_thread; // last: it starts once the rest is made
 };
 
+// The helper threads of the comparison: one for each processor besides the window's, a few at most.
+constexpr int kMostComparisonHelpers = 6;
+
+int ComparisonHelpers() {
+    return std::clamp(UsableProcessors() - 1, 0, kMostComparisonHelpers);
+}
+
 std::uint32_t Difference(std::uint32_t a, std::uint32_t b) {
     return a > b ? a - b : 0;
 }
@@ -249,6 +257,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     LogMessage(run,
                resmodel::Format(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), leverage.GetUnitsAdded()));
     CUpdate update(run, &leverage);
+    update.sharing.helpers = ComparisonHelpers();
 
     LogMessageId(run, IDS_UPDATING_STORE);
     // The new images the update numbers, and the renumbering after it, report in the update's context.

@@ -28,6 +28,7 @@
 #include "parsing/translate/identifiergroups.h"
 #include "parsing/translate/keptpagetranslator.h"
 #include "parsing/translate/replacelist.h"
+#include "parsing/translate/sharedcomparison.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/hashslots.h"
 #include "platform/core/resstrings.h"
@@ -131,14 +132,15 @@ bool ContentsDiffer(int score) {
 }
 
 // The best-scoring candidate (the first of equal scores, so the walk ends at the first that reaches the
-// highest score); between comparisons the waiting events are handled when due.
+// highest score); between comparisons the waiting events are handled when due (on the thread of
+// `progress`; a helper thread has none).
 std::size_t BestCandidate(const CFileTable& files, const CResourceObject& r, const ResourceVector& candidates,
-                          int& score, CPassProgress& progress) {
+                          int& score, CPassProgress* progress) {
     const int highest = r.GetHighestMatchScore();
     std::size_t best = 0;
     score = r.GetMatchScore(*candidates[0], files);
     for (std::size_t i = 1; i < candidates.size() && score < highest; ++i) {
-        progress.Pump();
+        if (progress) progress->Pump();
         int s = r.GetMatchScore(*candidates[i], files);
         if (s > score) {
             score = s;
@@ -175,7 +177,7 @@ void MatchGroup(const CRunContext& run, const ResourceVector& sources, const Res
             continue;
         }
         int score = 0;
-        std::size_t best = BestCandidate(run.Files(), *r, candidates, score, progress);
+        std::size_t best = BestCandidate(run.Files(), *r, candidates, score, &progress);
         if (MatchesFully(score)) {
             r->Align(*candidates[best], list, dialogsOnly);
             candidates.erase(candidates.begin() + static_cast<long>(best));
@@ -190,7 +192,7 @@ void MatchGroup(const CRunContext& run, const ResourceVector& sources, const Res
             continue;
         }
         int score = 0;
-        std::size_t best = BestCandidate(run.Files(), *r, candidates, score, progress);
+        std::size_t best = BestCandidate(run.Files(), *r, candidates, score, &progress);
         if (ReachesThreshold(score)) {
             if (ContentsDiffer(score) && report) {
                 CResourceKey key = r->GetKey();
@@ -304,10 +306,11 @@ struct CListGroups {
     const CIdentifierGroups* old = nullptr;
 };
 
-// The parts a new resource makes for what it takes over come from the arena of its store, in force for
-// the take-over alone (no events are handled meanwhile).
+// The parts a new resource makes for what it takes over come from `arena` (its store's, or one the store
+// keeps), in force for the take-over alone (no events are handled meanwhile). `progress`: null on a
+// helper thread.
 void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, ResourceVector& candidates,
-                 CUpdate& update, CPassProgress& progress, CArena& arena) {
+                 CUpdate& update, CPassProgress* progress, CArena& arena) {
     candidates.assign(old.begin(), old.end());
     ResourceVector deferred;
     auto leverage = [&](CResourceObject* r) {
@@ -352,12 +355,25 @@ void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, R
     }
 }
 
+// The pairs of groups of the same kind and identifier, in the order of the new groups.
+std::vector<CSharedComparison::Pair> GroupPairs(const CIdentifierGroups& fresh,
+                                                const CIdentifierGroups& old) {
+    std::vector<CSharedComparison::Pair> pairs;
+    pairs.reserve(fresh.Groups().size());
+    for (const CIdentifierGroups::Group& group : fresh.Groups())
+        if (const CIdentifierGroups::Group* previous = old.Find(group))
+            pairs.push_back({fresh.Resources(group), old.Resources(*previous)});
+    return pairs;
+}
+
 // With `mayStop`, returns false when the user cancelled between two groups (the groups before were
 // updated); without, it goes through. The groups of the new resources take their turns in the order
-// in which the new list first names them.
-// `groups`, when given, are the groups of both lists made before.
+// in which the new list first names them; with `mayShare`, a long list's turns are taken on helper
+// threads too (CSharedComparison), with the same result.
+// `groups`, when given, are the groups of both lists made before; `store` is the new resources' store.
 bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
-                  CUpdate& update, bool mayStop, CArena& arena, const CListGroups& groups = {}) {
+                  CUpdate& update, bool mayStop, CResourceStore& store, const CListGroups& groups = {},
+                  bool mayShare = false) {
     CPassProgress progress(run.App(), 0);
     std::optional<CIdentifierGroups> freshGrouped, oldGrouped;
     auto made = [&](const CIdentifierGroups* ahead, const ResourceVector& list,
@@ -367,13 +383,23 @@ bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const Res
     const CIdentifierGroups& f = made(groups.fresh, fresh, freshGrouped);
     const CIdentifierGroups& o = made(groups.old, old, oldGrouped);
     progress.SetRange(static_cast<int>(fresh.size()));
+    const std::vector<CSharedComparison::Pair> pairs = GroupPairs(f, o);
+    if (mayShare && CSharedComparison::Applies(update, fresh.size())) {
+        CSharedComparison shared(run, pairs, update, store);
+        return shared.Run(
+            [](const CRunContext& context, const CSharedComparison::Pair& pair, CUpdate& record,
+               CArena& arena, CPassProgress* turns) {
+                // Each thread keeps its list of candidates from group to group.
+                thread_local ResourceVector candidates;
+                UpdateGroup(context, pair.fresh, pair.old, candidates, record, turns, arena);
+            },
+            progress, mayStop);
+    }
     int position = 0;
     ResourceVector candidates;
-    for (const CIdentifierGroups::Group& group : f.Groups()) {
-        const CIdentifierGroups::Group* previous = o.Find(group);
-        if (!previous) continue;
-        UpdateGroup(run, f.Resources(group), o.Resources(*previous), candidates, update, progress, arena);
-        position += static_cast<int>(group.end - group.begin);
+    for (const CSharedComparison::Pair& pair : pairs) {
+        UpdateGroup(run, pair.fresh, pair.old, candidates, update, &progress, store.GetArena());
+        position += static_cast<int>(pair.fresh.size());
         progress.Step(position);
         if (mayStop && progress.Cancelled()) return false;
     }
@@ -413,7 +439,7 @@ void UpdateBinaryResources(const CRunContext& run, const ResourceVector& fresh, 
         progress.Step(++position);
         int score = 0;
         std::size_t best =
-            candidates.empty() ? 0 : BestCandidate(run.Files(), *r, candidates, score, progress);
+            candidates.empty() ? 0 : BestCandidate(run.Files(), *r, candidates, score, &progress);
         if (candidates.empty() || !ReachesThreshold(score)) {
             addNew(r);
         } else if (MatchesFully(score)) {
@@ -426,7 +452,7 @@ void UpdateBinaryResources(const CRunContext& run, const ResourceVector& fresh, 
     for (CResourceObject* r : deferred) {
         int score = 0;
         std::size_t best =
-            candidates.empty() ? 0 : BestCandidate(run.Files(), *r, candidates, score, progress);
+            candidates.empty() ? 0 : BestCandidate(run.Files(), *r, candidates, score, &progress);
         if (candidates.empty() || !ReachesThreshold(score)) {
             addNew(r);
             continue;
@@ -635,7 +661,7 @@ bool CResourceStore::UpdateUserResources(const CRunContext& run, CResourceStore&
                 if (r->IsFromScript() == fromScript && (on || r->GetFlags().Test(Locked)))
                     previous.push_back(r);
         if (fromScript) {
-            if (!UpdateGroups(run, fresh, previous, update, !update.handedOver, Arena())) return false;
+            if (!UpdateGroups(run, fresh, previous, update, !update.handedOver, *this)) return false;
         } else if (on || !previous.empty()) {
             if (!fresh.empty() && !BeginHandOver(progress, update)) return false;
             UpdateBinaryResources(run, fresh, previous, update, false);
@@ -663,8 +689,9 @@ bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUp
                 if (!fresh.empty() && !BeginHandOver(progress, update)) return false;
                 UpdateBinaryResources(run, fresh, previous, update, false);
             } else if (!UpdateGroups(
-                           run, fresh, previous, update, !update.handedOver, Arena(),
-                           {GroupsOf(freshGroups, type, progress), GroupsOf(oldGroups, type, progress)})) {
+                           run, fresh, previous, update, !update.handedOver, *this,
+                           {GroupsOf(freshGroups, type, progress), GroupsOf(oldGroups, type, progress)},
+                           true)) {
                 return false;
             }
         }
@@ -680,7 +707,7 @@ bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUp
             if (!freshImages.empty() && !BeginHandOver(progress, update)) return false;
             UpdateBinaryResources(run, freshImages, oldImages, update, true);
         }
-        if (!UpdateGroups(run, freshRest, oldRest, update, !update.handedOver, Arena())) return false;
+        if (!UpdateGroups(run, freshRest, oldRest, update, !update.handedOver, *this)) return false;
     }
     return true;
 }

@@ -19,7 +19,7 @@ const COutputKey* Pointer(const std::optional<COutputKey>& key) {
 } // namespace
 
 bool CHeldPaneSink::Hold(OutputPane pane, Write write) {
-    if (m_released || pane != m_held) return false;
+    if (m_released || (m_held && pane != *m_held)) return false;
     m_writes.push_back(std::move(write));
     return true;
 }

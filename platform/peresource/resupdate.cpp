@@ -387,7 +387,8 @@ bool CResourceUpdate::Commit(std::string& error) {
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                           std::string& error) {
+                           std::string& error, FileFlush flush) {
+    const bool toDisk = flush == FileFlush::ToDisk;
     std::string temp = path + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {
@@ -409,7 +410,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8
         if (w <= 0) return fail(w < 0 ? errno : EIO);
         done += std::size_t(w);
     }
-    if (fsync(fd) != 0) return fail(errno);
+    if (toDisk && fsync(fd) != 0) return fail(errno);
     if (close(fd) != 0) {
         int err = errno;
         unlink(temp.c_str());
@@ -422,6 +423,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8
         error = FormatPeMessage(IDS_PE_WRITE_FAILED, {path, std::strerror(err)});
         return false;
     }
+    if (!toDisk) return true;
     // Make the new directory entry durable too (best effort).
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);

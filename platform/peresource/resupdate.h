@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fileflush.h"
 #include "platform/peresource/peimage.h"
 
 namespace peres {
@@ -55,8 +56,9 @@ private:
 };
 
 // Writes bytes to `path` through a temporary file in the same folder renamed over it, keeping the
-// permissions of an existing target. False with `error`; the target is unchanged then.
+// permissions of an existing target; the file and its folder are flushed to the disk unless `flush`
+// says it is not needed. False with `error`; the target is unchanged then.
 bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                           std::string& error);
+                           std::string& error, FileFlush flush = FileFlush::ToDisk);
 
 } // namespace peres

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -229,6 +230,28 @@ TEST(LeverageFileTest, AFailedWriteIsReportedAndTheMemoryStaysChanged) {
     fs::remove(path);
     EXPECT_TRUE(memory.Close(error)) << error; // still changed: written now
     EXPECT_NE(ReadFileBytes(path).find("Open\tAuf"), std::string::npos);
+
+    // The file of a memory that only lives while a command uses it is not flushed to the disk, but it
+    // fails, refuses a foreign file and is written in place as any other.
+    CLeverageMemory temporary;
+    ASSERT_TRUE(temporary.SetLanguages(kEnglish, kGerman));
+    error.clear();
+    EXPECT_FALSE(temporary.CreateTemporary(dir.File("no/such/folder/y.lev"), TestFiles(), error));
+    EXPECT_FALSE(error.empty());
+    const std::string foreign = dir.File("notes.txt");
+    WriteFileBytes(foreign, "my notes\n");
+    EXPECT_FALSE(temporary.CreateTemporary(foreign, TestFiles(), error));
+    EXPECT_EQ(ReadFileBytes(foreign), "my notes\n");
+    const std::string temporaryPath = dir.File("y.lev");
+    ASSERT_TRUE(temporary.CreateTemporary(temporaryPath, TestFiles(), error)) << error;
+    EXPECT_EQ(temporary.GetPath(), temporaryPath);
+    EXPECT_NE(ReadFileBytes(temporaryPath).find("\t1033\t1031\r\n"), std::string::npos);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "x.lev", "y.lev"}))
+        << "a temporary file was left";
 }
 
 TEST(LeverageFileTest, LanguagesReadFromTheFileAreKept) {

@@ -30,15 +30,20 @@ const char* const kScript = "#define IDD_MAIN 100\r\n"
                             "    1, \"Ready\"\r\n"
                             "END\r\n";
 
+// Parses `script`, written as app.rc in `dir`, into `store`.
+bool ParseScript(CResourceStore& store, const CTempDir& dir, const char* script) {
+    WriteFileBytes(dir.File("app.rc"), script);
+    return CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("app.rc"));
+}
+
 } // namespace
 
 TEST(LeverageStoreTest, TheStorePassLeveragesTextsAndSizesAndFillsAMemoryBack) {
     CTestApp app;
     app.fakeSettings.values["Leverage"] = "1111110110";
     CTempDir dir;
-    WriteFileBytes(dir.File("app.rc"), kScript);
     CResourceStore store(kEnglish, true);
-    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("app.rc")));
+    ASSERT_TRUE(ParseScript(store, dir, kScript));
     ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
 
     CLeverageMemory memory;
@@ -210,9 +215,8 @@ TEST(LeverageStoreTest, AFillBuildingEachUnitInOnePlaceGivesTheUnitsBuiltAfresh)
     CTestApp app;
     app.fakeSettings.values["Leverage"] = "1111111111";
     CTempDir dir;
-    WriteFileBytes(dir.File("mixed.rc"), kMixedScript);
     CResourceStore store(kEnglish, true);
-    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("mixed.rc")));
+    ASSERT_TRUE(ParseScript(store, dir, kMixedScript));
     CRotatingTranslator translator;
     store.Leverage(CAppRun(), translator, kEnglish);
 

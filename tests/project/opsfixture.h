@@ -3,14 +3,33 @@
 // folder, translated by aligning German copies of the scripts, with every settings switch on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/core/resstrings.h"
 #include "project/project.h"
 #include "tests/project/projecttest.h"
 #include "tests/support/fakes.h"
 #include "tests/support/openproject.h"
 #include "tests/support/tools.h"
+
+// A progress dialog whose Cancel is pressed as soon as the Log pane shows `line`.
+class CCancelAtLogLine : public CFakeProgress {
+public:
+    CCancelAtLogLine(const CRecordingOutputSink& output, unsigned line)
+        : m_output(output), m_line(LoadResString(line)) {}
+    bool IsCancelled() const override {
+        const std::vector<std::string> log = m_output.Texts(OutputPane::Log);
+        if (!cancelWithdrawn && std::find(log.begin(), log.end(), m_line) != log.end()) pressed = true;
+        return CFakeProgress::IsCancelled() || (pressed && !cancelWithdrawn);
+    }
+    mutable bool pressed = false;
+
+private:
+    const CRecordingOutputSink& m_output;
+    std::string m_line;
+};
 
 class OpsFixture : public ::testing::Test {
 protected:

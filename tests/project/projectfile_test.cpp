@@ -1,7 +1,6 @@
 // The project file: a rich project saved and reopened dumps equal, failures at every save step leave
 // the old file as it was, bad files are refused with one message and the project untouched.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -31,6 +30,7 @@
 #include "project/projectfile.h"
 #include "resources/stringids.h"
 #include "tests/support/fakes.h"
+#include "tests/support/oneprocessor.h"
 #include "tests/support/openproject.h"
 #include "tests/support/storedump.h"
 #include "tests/support/testmodules.h"
@@ -726,22 +726,6 @@ std::vector<std::string> ResourceRows(const std::string& path) {
     sqlite3_finalize(query);
     sqlite3_close(db);
     return rows;
-}
-
-// Runs `work` on the first processor of this process alone, then on all of them again.
-void OnOneProcessor(const std::function<void()>& work) {
-    cpu_set_t all;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    work();
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 } // namespace

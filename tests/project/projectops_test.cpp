@@ -79,23 +79,6 @@ protected:
     }
 };
 
-// A progress dialog whose Cancel is pressed as soon as the Log pane shows `line`.
-class CCancelAtLogLine : public CFakeProgress {
-public:
-    CCancelAtLogLine(const CRecordingOutputSink& output, unsigned line)
-        : m_output(output), m_line(LoadResString(line)) {}
-    bool IsCancelled() const override {
-        const std::vector<std::string> log = m_output.Texts(OutputPane::Log);
-        if (!cancelWithdrawn && std::find(log.begin(), log.end(), m_line) != log.end()) pressed = true;
-        return CFakeProgress::IsCancelled() || (pressed && !cancelWithdrawn);
-    }
-    mutable bool pressed = false;
-
-private:
-    const CRecordingOutputSink& m_output;
-    std::string m_line;
-};
-
 struct Refusal {
     const char* name;
     bool withFiles;

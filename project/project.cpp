@@ -142,7 +142,7 @@ void CProject::RefreshFilterIndex(CPassProgress* progress) {
 void CProject::BuildFilterIndex(CPassProgress* progress) {
     m_pStore->BeginIteration(RK_ALL);
     while (CResourceObject* r = m_pStore->GetNextResource()) {
-        if (progress) progress->Turn();
+        if (progress) progress->TurnInWalk();
         const CResourceKey key = r->GetKey();
         if (r->IsModified()) r->UpdateFlags();
         const CFlags& flags = r->GetFlags();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -88,7 +89,7 @@ void RenumberUpdated(CProjectDatabase& database, CResourceStore& store, CPassPro
     auto number = [&](CResourceObject* r, bool conditional) {
         database.AddResource(*r, conditional);
         r->SetModified(false);
-        progress.Turn();
+        progress.TurnInWalk();
     };
     for (bool fromScript : {false, true}) {
         store.BeginIteration(kTextKinds);
@@ -101,7 +102,7 @@ void RenumberUpdated(CProjectDatabase& database, CResourceStore& store, CPassPro
     while (CResourceObject* r = store.GetNextResource())
         if (KeepsItsNumber(*r) && r->GetNumber() < 0) {
             database.AddResource(*r, r->GetConditional() != 0);
-            progress.Turn();
+            progress.TurnInWalk();
         }
     database.CommitUpdate();
     database.EndUpdate();
@@ -114,11 +115,11 @@ void RenumberUpdated(CProjectDatabase& database, CResourceStore& store, CPassPro
 class CTemporaryMemory {
 public:
     CTemporaryMemory(const CRunContext& run, LCID sourceLcid, LCID targetLcid)
-        : m_files(run.Files()), m_path(MakeTempFileName()) {
-        m_memory.SetLanguages(sourceLcid, targetLcid);
+        : m_files(run.Files()), m_path(MakeTempFileName()), m_memory(std::make_unique<CLeverageMemory>()) {
+        m_memory->SetLanguages(sourceLcid, targetLcid);
     }
     ~CTemporaryMemory() {
-        m_memory.LeaveFile();
+        if (m_memory) m_memory->LeaveFile();
         if (!m_path.empty()) {
             std::error_code ec;
             std::filesystem::remove(m_path, ec);
@@ -130,20 +131,21 @@ public:
     // Whether a file could be named for the memory (the system names it; no failure is reported).
     bool HasFile() const { return !m_path.empty(); }
     // Starts the memory's file; false with the message kept for Error.
-    bool CreateFile() { return m_memory.CreateTemporary(m_path, m_files, m_error); }
+    bool CreateFile() { return m_memory->CreateTemporary(m_path, m_files, m_error); }
     const std::string& Error() const { return m_error; }
-    CLeverageMemory& Get() { return m_memory; }
-    // Empties the memory on a thread of its own (a large project's units take a while to free); the
-    // memory is not used until the future is ready.
-    std::future<void> EmptyAside() {
-        return std::async(std::launch::async, [this] { m_memory.RemoveAll(); });
+    CLeverageMemory& Get() { return *m_memory; }
+    // Frees the memory, its units and its tables, on a thread of its own (a large project's take a while
+    // to free); it is not used again.
+    std::future<void> ReleaseAside() {
+        m_memory->LeaveFile();
+        return std::async(std::launch::async, [memory = std::move(m_memory)]() mutable { memory.reset(); });
     }
 
 private:
     CFileTable& m_files;
     std::string m_path;
     std::string m_error;
-    CLeverageMemory m_memory;
+    std::unique_ptr<CLeverageMemory> m_memory;
 };
 
 // The filling of an update's leverage memory from the project's texts, on a thread of its own, once it
@@ -295,7 +297,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     progress.TurnUntilReady(carried);
     carried.get();
     ReportUpdateWordCounts(run, update, leverage);
-    const std::future<void> emptied = memory.EmptyAside();
+    const std::future<void> emptied = memory.ReleaseAside();
     progress.TurnUntilReady(released);
     progress.TurnUntilReady(emptied);
     m_bModified = true;

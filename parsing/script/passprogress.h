@@ -40,6 +40,12 @@ public:
         const CTranslationArenaScope events(nullptr);
         m_app.DispatchHoldingInput(kStepMessages);
     }
+    // Turn for a walk whose steps take about a microsecond each (a resource numbered, indexed or
+    // counted): the clock, whose look costs as much as such a step, is looked at the first step and
+    // once per kStepsPerLook steps after it.
+    void TurnInWalk() {
+        if (m_walkSteps++ % kStepsPerLook == 0) Turn();
+    }
     // Waits for work running on another thread, the waiting events handled as at every turn meanwhile.
     template <class T> void TurnUntilReady(const std::future<T>& work) {
         while (work.wait_for(kReadyLook) != std::future_status::ready)
@@ -66,6 +72,7 @@ public:
 
 private:
     static constexpr auto kPumpInterval = std::chrono::milliseconds(kPumpMilliseconds);
+    static constexpr unsigned kStepsPerLook = 64;
     // The slice of one turn: the dialog handles the waiting events for about a millisecond per message
     // allowed, so a longer slice at every turn would stretch the pass by half.
     static constexpr int kStepMessages = 1;
@@ -86,4 +93,5 @@ private:
     CAppContext& m_app;
     CProgressSink* m_sink;
     std::chrono::steady_clock::time_point m_lastPump{};
+    unsigned m_walkSteps = 0;
 };

@@ -232,7 +232,7 @@ void CountInSlices(std::span<CResourceObject* const> list, CWordCountMap& wordCo
     }
     for (CResourceObject* r : list.first(sliceLength)) {
         r->CountWords(wordCounts);
-        progress.Turn();
+        progress.TurnInWalk();
     }
     for (std::future<void>& other : others) {
         progress.TurnUntilReady(other);
@@ -260,7 +260,7 @@ void CResourceStore::CountWords(const CRunContext& run, CWordCountMap& wordCount
     CPassProgress progress(run.App(), 0);
     auto count = [&](CResourceObject* r) {
         r->CountWords(wordCounts);
-        progress.Turn();
+        progress.TurnInWalk();
     };
     auto countList = [&](ResourceList& list) {
         if (list.size() >= kSlicedCountLength) return CountInSlices(list, wordCounts, progress);

@@ -723,6 +723,7 @@ bool CResourceStore::Leverage(const CRunContext& run, ILeverageMemory& memory, L
     }
     CPassProgress progress(run.App(), IDS_LEVERAGING);
     CPassJournal journal(progress);
+    const CTranslationArenaScope translations(Arena());
     progress.SetRange(CountResources(RK_ALL));
     BeginIteration(IsSwitchOn(run, switches::Leverage::ConditionalResources) ? 0xFC7F : 0xEC7F);
     int position = 0;
@@ -742,6 +743,7 @@ bool CResourceStore::PseudoTranslate(const CRunContext& run, IPseudoTranslator& 
     IPseudoTranslator& translator = m_pageMap.HasKeptTexts() ? keptPages : projectTranslator;
     CPassProgress progress(run.App(), IDS_PSEUDO_TRANSLATING);
     CPassJournal journal(progress);
+    const CTranslationArenaScope translations(Arena());
     const std::uint32_t mask = IsSwitchOn(run, pseudo::Conditional) ? 0xFFFF : 0xEFFF;
     progress.SetRange(CountResources(mask));
     BeginIteration(mask);

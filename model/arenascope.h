@@ -8,6 +8,7 @@
 #include "platform/core/arena.h"
 
 #include <memory>
+#include <optional>
 
 class CArenaScope {
 public:
@@ -36,6 +37,41 @@ private:
     static inline thread_local const void* s_lastShared = nullptr;
     CArena* m_outer;
     const void* m_outerShared;
+};
+
+// The arena in which the pieces that a pass over a store translates on this thread keep what they make
+// for their new translations (a target's text and parts), for the scope's lifetime. The pass opens one on
+// its store's arena; a piece puts it in force only while it writes its own translation (CTranslationWrite),
+// so that what the pass makes beside (a memory's units, a journal's notes, its own texts) is made where it
+// would be. A pass over a big project writes a million translations: they then go with the store in one
+// piece instead of one by one back to the heap. Scopes nest: the innermost one is in force; a scope of no
+// arena (the events a pass lets through between its steps) writes as without one.
+class CTranslationArenaScope {
+public:
+    explicit CTranslationArenaScope(CArena* arena) noexcept : m_outer(s_current) { s_current = arena; }
+    explicit CTranslationArenaScope(CArena& arena) noexcept : CTranslationArenaScope(&arena) {}
+    ~CTranslationArenaScope() { s_current = m_outer; }
+    CTranslationArenaScope(const CTranslationArenaScope&) = delete;
+    CTranslationArenaScope& operator=(const CTranslationArenaScope&) = delete;
+
+    // The arena of the innermost scope on this thread; null while none stands.
+    static CArena* Current() noexcept { return s_current; }
+
+private:
+    static inline thread_local CArena* s_current = nullptr;
+    CArena* m_outer;
+};
+
+// For its lifetime, the arena of the pass's translations in force (see CTranslationArenaScope), when a pass
+// opened one; else the arena in force stays.
+class CTranslationWrite {
+public:
+    CTranslationWrite() noexcept {
+        if (CArena* arena = CTranslationArenaScope::Current()) m_scope.emplace(arena);
+    }
+
+private:
+    std::optional<CArenaScope> m_scope;
 };
 
 // A T made in the arena in force, as a copy of `contents` when given, or on the heap while none is. One

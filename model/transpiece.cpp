@@ -196,6 +196,7 @@ void CTransPiece::SetTarget(const CRunContext& run, const CTextPiece& piece) {
 }
 
 void CTransPiece::SetTarget(const CTextPiece& piece, const std::string& translator) {
+    const CTranslationWrite write;
     CTextPiece& target = m_translation.EditTarget(*this);
     target = piece;
     m_flags.Set(Translated);
@@ -262,6 +263,7 @@ bool CTransPiece::Leverage(const CRunContext& run, ILeverageMemory& memory, int 
     CCodePageString text = GetCodePageString();
     if (!memory.Leverage(run, text, kind)) return false;
     NoteBeforeChange(*this);
+    const CTranslationWrite write;
     CTextPiece& target = m_translation.EditTarget(*this);
     target.Clear();
     target.SetText(text.GetText());

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "model/arenascope.h"
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
@@ -302,6 +303,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
     // A Replace All under a progress dialog with Cancel: a cancelled run leaves the project as it was.
     CPassProgress progress(run.App(), replace && !askEach ? IDS_REPLACING : 0);
     CTranslationJournal undo;
+    const CTranslationArenaScope translations(m_store.GetArena());
     const CResourceObject* noted = nullptr;
     const std::vector<const CResourceStore::ResourceList*> lists = MainLists(m_store);
     int resources = 0;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 
+#include "model/arenascope.h"
 #include "model/pathfuncs.h"
 #include "parsing/script/rcparser.h"
 #include "platform/core/appcontext.h"
@@ -22,20 +23,22 @@ public:
     void Step(int position) {
         if (!m_sink || !Due()) return;
         m_sink->PostProgress(position);
-        m_sink->PumpMessages(kStepMessages);
+        PumpSink();
     }
     // Between two steps of a walk that shows no position: the dialog's waiting events, when due.
     void Turn() {
-        if (m_sink && Due()) m_sink->PumpMessages(kStepMessages);
+        if (m_sink && Due()) PumpSink();
     }
     // The same in a long step of the user-interface thread that shows no dialog of its own: with no
     // pass's dialog up, the waiting events are dispatched with input held back (DispatchHoldingInput).
     void TurnHoldingInput() {
         if (!Due()) return;
-        if (m_sink)
-            m_sink->PumpMessages(kStepMessages);
-        else
-            m_app.DispatchHoldingInput(kStepMessages);
+        if (m_sink) {
+            PumpSink();
+            return;
+        }
+        const CTranslationArenaScope events(nullptr);
+        m_app.DispatchHoldingInput(kStepMessages);
     }
     // Turn for a walk whose steps take about a microsecond each (a resource numbered, indexed or
     // counted): the clock, whose look costs as much as such a step, is looked at the first step and
@@ -50,7 +53,9 @@ public:
     }
     // Between two comparisons of a long walk: the waiting events, when due.
     void Pump() {
-        if (Due()) PumpOneMessage(m_app);
+        if (!Due()) return;
+        const CTranslationArenaScope events(nullptr);
+        PumpOneMessage(m_app);
     }
     // A dialog is up whose Cancel the pass asks about.
     bool CanBeCancelled() const { return m_sink != nullptr; }
@@ -73,6 +78,12 @@ private:
     static constexpr int kStepMessages = 1;
     // How often a wait for another thread's work looks whether it ended: well inside one pump interval.
     static constexpr auto kReadyLook = std::chrono::milliseconds(5);
+    // The events handled between steps write what they write as outside the pass (not into the arena of
+    // the pass's translations).
+    void PumpSink() {
+        const CTranslationArenaScope events(nullptr);
+        m_sink->PumpMessages(kStepMessages);
+    }
     bool Due() {
         const auto now = std::chrono::steady_clock::now();
         if (now - m_lastPump < kPumpInterval) return false;

@@ -26,10 +26,10 @@ constexpr auto kHelpersLook = std::chrono::milliseconds(1);
 
 } // namespace
 
-// Consecutive pairs [first, end) and what their comparison records.
+// Consecutive groups [first, end) and what their comparison records.
 struct CSharedComparison::CStretch {
-    CStretch(const CRunContext& run, ILeverageMemory* memory, std::size_t firstPair, std::size_t endPair)
-        : first(firstPair), end(endPair) {
+    CStretch(const CRunContext& run, ILeverageMemory* memory, std::size_t firstGroup, std::size_t endGroup)
+        : first(firstGroup), end(endGroup) {
         CRunServices services = run.Services();
         if (services.output) services.output = &held.emplace(*services.output);
         // Only the calling thread shows progress and asks questions.
@@ -50,9 +50,9 @@ struct CSharedComparison::CStretch {
 // What the threads of one Run share.
 class CSharedComparison::CState {
 public:
-    CState(const std::vector<Pair>& pairs, std::vector<std::unique_ptr<CStretch>>& stretches,
+    CState(const std::vector<ResourceSpan>& groups, std::vector<std::unique_ptr<CStretch>>& stretches,
            const Compare& compare)
-        : m_pairs(pairs), m_stretches(stretches), m_compare(compare) {}
+        : m_groups(groups), m_stretches(stretches), m_compare(compare) {}
 
     // Takes stretch after stretch until none is left or the pass stops. `progress` on the calling
     // thread only, which stops the pass on a Cancel when `mayStop`.
@@ -78,11 +78,10 @@ public:
 
 private:
     bool CompareStretch(CStretch& stretch, CArena& arena, CPassProgress* progress, bool mayStop) {
-        for (std::size_t p = stretch.first; p < stretch.end; ++p) {
+        for (std::size_t g = stretch.first; g < stretch.end; ++g) {
             if (m_stop.load(std::memory_order_relaxed)) return false;
-            const Pair& pair = m_pairs[p];
-            m_compare(*stretch.context, pair, *stretch.record, arena, progress);
-            m_compared.fetch_add(pair.fresh.size(), std::memory_order_relaxed);
+            m_compare(*stretch.context, g, *stretch.record, arena, progress);
+            m_compared.fetch_add(m_groups[g].size(), std::memory_order_relaxed);
             if (progress && !Step(*progress, mayStop)) return false;
         }
         stretch.complete = true;
@@ -97,7 +96,7 @@ private:
         return false;
     }
 
-    const std::vector<Pair>& m_pairs;
+    const std::vector<ResourceSpan>& m_groups;
     std::vector<std::unique_ptr<CStretch>>& m_stretches;
     const Compare& m_compare;
     std::atomic<std::size_t> m_next{0};
@@ -115,9 +114,9 @@ bool CSharedComparison::Applies(const CUpdate& update, std::size_t freshResource
     return !update.leverageMemory || update.leverageMemory->MakeLookupShare() != nullptr;
 }
 
-CSharedComparison::CSharedComparison(const CRunContext& run, const std::vector<Pair>& pairs, CUpdate& update,
-                                     CResourceStore& fresh)
-    : m_run(run), m_pairs(pairs), m_update(update), m_fresh(fresh) {
+CSharedComparison::CSharedComparison(const CRunContext& run, const std::vector<ResourceSpan>& groups,
+                                     CUpdate& update, CResourceStore& fresh)
+    : m_run(run), m_groups(groups), m_update(update), m_fresh(fresh) {
     CutIntoStretches(std::size_t(update.sharing.helpers + 1) * kStretchesPerThread);
 }
 
@@ -125,21 +124,21 @@ CSharedComparison::~CSharedComparison() = default;
 
 void CSharedComparison::CutIntoStretches(std::size_t count) {
     std::size_t resources = 0;
-    for (const Pair& pair : m_pairs)
-        resources += pair.fresh.size();
+    for (const ResourceSpan& group : m_groups)
+        resources += group.size();
     const std::size_t perStretch = std::max<std::size_t>(1, (resources + count - 1) / count);
     std::size_t first = 0, inStretch = 0;
-    for (std::size_t p = 0; p < m_pairs.size(); ++p) {
-        inStretch += m_pairs[p].fresh.size();
-        if (inStretch < perStretch && p + 1 < m_pairs.size()) continue;
-        m_stretches.push_back(std::make_unique<CStretch>(m_run, m_update.leverageMemory, first, p + 1));
-        first = p + 1;
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        inStretch += m_groups[g].size();
+        if (inStretch < perStretch && g + 1 < m_groups.size()) continue;
+        m_stretches.push_back(std::make_unique<CStretch>(m_run, m_update.leverageMemory, first, g + 1));
+        first = g + 1;
         inStretch = 0;
     }
 }
 
 bool CSharedComparison::Run(const Compare& compare, CPassProgress& progress, bool mayStop) {
-    CState state(m_pairs, m_stretches, compare);
+    CState state(m_groups, m_stretches, compare);
     std::vector<std::thread> helpers;
     std::atomic<int> working{0};
     for (int i = 0; i < m_update.sharing.helpers; ++i) {
@@ -153,7 +152,7 @@ bool CSharedComparison::Run(const Compare& compare, CPassProgress& progress, boo
             });
         } catch (const std::system_error&) {
             --working;
-            break; // no more threads to be had: the ones there compare every pair
+            break; // no more threads to be had: the ones there compare every group
         }
     }
     state.Work(m_fresh.GetArena(), &progress, mayStop);

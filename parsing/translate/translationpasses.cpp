@@ -355,17 +355,6 @@ void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, R
     }
 }
 
-// The pairs of groups of the same kind and identifier, in the order of the new groups.
-std::vector<CSharedComparison::Pair> GroupPairs(const CIdentifierGroups& fresh,
-                                                const CIdentifierGroups& old) {
-    std::vector<CSharedComparison::Pair> pairs;
-    pairs.reserve(fresh.Groups().size());
-    for (const CIdentifierGroups::Group& group : fresh.Groups())
-        if (const CIdentifierGroups::Group* previous = old.Find(group))
-            pairs.push_back({fresh.Resources(group), old.Resources(*previous)});
-    return pairs;
-}
-
 // With `mayStop`, returns false when the user cancelled between two groups (the groups before were
 // updated); without, it goes through. The groups of the new resources take their turns in the order
 // in which the new list first names them; with `mayShare`, a long list's turns are taken on helper
@@ -383,23 +372,33 @@ bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const Res
     const CIdentifierGroups& f = made(groups.fresh, fresh, freshGrouped);
     const CIdentifierGroups& o = made(groups.old, old, oldGrouped);
     progress.SetRange(static_cast<int>(fresh.size()));
-    const std::vector<CSharedComparison::Pair> pairs = GroupPairs(f, o);
     if (mayShare && CSharedComparison::Applies(update, fresh.size())) {
-        CSharedComparison shared(run, pairs, update, store);
+        std::vector<ResourceSpan> freshGroups;
+        freshGroups.reserve(f.Groups().size());
+        for (const CIdentifierGroups::Group& group : f.Groups())
+            freshGroups.push_back(f.Resources(group));
+        CSharedComparison shared(run, freshGroups, update, store);
         return shared.Run(
-            [](const CRunContext& context, const CSharedComparison::Pair& pair, CUpdate& record,
-               CArena& arena, CPassProgress* turns) {
+            [&f, &o](const CRunContext& context, std::size_t index, CUpdate& record, CArena& arena,
+                     CPassProgress* turns) {
+                const CIdentifierGroups::Group& group = f.Groups()[index];
+                const CIdentifierGroups::Group* previous = o.Find(group);
+                if (!previous) return;
                 // Each thread keeps its list of candidates from group to group.
                 thread_local ResourceVector candidates;
-                UpdateGroup(context, pair.fresh, pair.old, candidates, record, turns, arena);
+                UpdateGroup(context, f.Resources(group), o.Resources(*previous), candidates, record, turns,
+                            arena);
             },
             progress, mayStop);
     }
     int position = 0;
     ResourceVector candidates;
-    for (const CSharedComparison::Pair& pair : pairs) {
-        UpdateGroup(run, pair.fresh, pair.old, candidates, update, &progress, store.GetArena());
-        position += static_cast<int>(pair.fresh.size());
+    for (const CIdentifierGroups::Group& group : f.Groups()) {
+        const CIdentifierGroups::Group* previous = o.Find(group);
+        if (!previous) continue;
+        UpdateGroup(run, f.Resources(group), o.Resources(*previous), candidates, update, &progress,
+                    store.GetArena());
+        position += static_cast<int>(group.end - group.begin);
         progress.Step(position);
         if (mayStop && progress.Cancelled()) return false;
     }
@@ -724,6 +723,7 @@ bool CResourceStore::Leverage(const CRunContext& run, ILeverageMemory& memory, L
     }
     CPassProgress progress(run.App(), IDS_LEVERAGING);
     CPassJournal journal(progress);
+    const CTranslationArenaScope translations(Arena());
     progress.SetRange(CountResources(RK_ALL));
     BeginIteration(IsSwitchOn(run, switches::Leverage::ConditionalResources) ? 0xFC7F : 0xEC7F);
     int position = 0;
@@ -743,6 +743,7 @@ bool CResourceStore::PseudoTranslate(const CRunContext& run, IPseudoTranslator& 
     IPseudoTranslator& translator = m_pageMap.HasKeptTexts() ? keptPages : projectTranslator;
     CPassProgress progress(run.App(), IDS_PSEUDO_TRANSLATING);
     CPassJournal journal(progress);
+    const CTranslationArenaScope translations(Arena());
     const std::uint32_t mask = IsSwitchOn(run, pseudo::Conditional) ? 0xFFFF : 0xEFFF;
     progress.SetRange(CountResources(mask));
     BeginIteration(mask);

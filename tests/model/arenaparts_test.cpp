@@ -520,3 +520,58 @@ TEST(ArenaParts, PiecesReadWithTheSameNotesChangeEachOnItsOwn) {
     for (std::size_t i = 3; i < pieces.size(); ++i)
         EXPECT_EQ(BodyOf(pieces[i]), bodies[i]);
 }
+
+// What a piece makes for its new translation while a pass's translation arena stands (the target's text,
+// set or leveraged, and the part that holds it) comes from that arena, whatever arena the pass has in
+// force around it; what is made beside it (a memory's own copy of a text it was asked about, a text of
+// the pass) stays with the arena in force, or the heap, as without the pass's arena.
+TEST(ArenaParts, ANewTranslationGoesToThePassArenaAndNothingBesideIt) {
+    CTestApp app;
+    // A memory that keeps a copy of every text it is asked about, as an index made while asked would.
+    struct CKeepingMemory : CFakeMemory {
+        bool Leverage(const CRunContext& run, CCodePageString& text, int kind) override {
+            kept.push_back(text);
+            return CFakeMemory::Leverage(run, text, kind);
+        }
+        std::vector<CCodePageString> kept;
+    };
+    const std::string translated = "\"ein Text weit jenseits der fuenfzehn Bytes an Ort und Stelle\"";
+    struct Case {
+        const char* name;
+        bool arenaInForce;
+        bool passArena;
+    };
+    for (const Case& c : {Case{"neither", false, false}, Case{"the pass's arena alone", false, true},
+                          Case{"the pass's arena inside another in force", true, true},
+                          Case{"another in force alone", true, false}}) {
+        SCOPED_TRACE(c.name);
+        CArena inForce, pass;
+        const auto where = [&](const void* bytes) {
+            return pass.Owns(bytes) ? "pass" : inForce.Owns(bytes) ? "in force" : "heap";
+        };
+        const char* besides = c.arenaInForce ? "in force" : "heap";
+        const char* written = c.passArena ? "pass" : besides;
+        CKeepingMemory memory;
+        memory.units[kLong] = translated;
+        CTransPiece set(Piece(kLong, "a.rc", 1)), leveraged(Piece(kLong, "a.rc", 2));
+        std::optional<CArenaScope> scope;
+        if (c.arenaInForce) scope.emplace(inForce);
+        std::optional<CTranslationArenaScope> passScope;
+        if (c.passArena) passScope.emplace(pass);
+        const CTextPiece target = Piece(translated, "a.rc", 1);
+        set.SetTarget(CAppRun(), target);
+        ASSERT_TRUE(leveraged.Leverage(CAppRun(), memory, 0));
+        EXPECT_EQ(set.GetTarget().GetText(), translated);
+        EXPECT_EQ(leveraged.GetTarget().GetText(), translated);
+        EXPECT_STREQ(where(set.GetTarget().GetText().data()), written);
+        EXPECT_STREQ(where(&set.GetTarget()), written);
+        EXPECT_STREQ(where(leveraged.GetTarget().GetText().data()), written);
+        EXPECT_STREQ(where(target.GetText().data()), besides);
+        ASSERT_EQ(memory.kept.size(), 1u);
+        EXPECT_STREQ(where(memory.kept.front().GetText().data()), besides);
+        passScope.reset();
+        // Written once the pass's scope is gone: where the arena in force says.
+        set.SetTarget(CAppRun(), Piece(translated + " und noch mehr, das nicht mehr hineinpasst", "a.rc", 1));
+        EXPECT_STREQ(where(set.GetTarget().GetText().data()), besides);
+    }
+}

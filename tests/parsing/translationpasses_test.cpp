@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <type_traits>
 
@@ -566,6 +567,62 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     EXPECT_EQ(fresh.GetTargetLcid(), 1033u); // no target language: the source language
     EXPECT_TRUE(EntryAt(fresh.GetResources(TypeStringTable), 0).GetText().IsTranslated());
     EXPECT_FALSE(EntryAt(fresh.GetConditional(), 0).GetText().IsTranslated());
+}
+
+// The translations that leverage and pseudo-translation write into a store's texts lie in the store's
+// arena and go with it in one piece; what a memory keeps of the texts it is asked about does not, nor
+// what the events handled between the steps write.
+TEST(TranslationPassesTest, LeverageAndPseudoTranslationWriteTheirTranslationsIntoTheStoresArena) {
+    CTestApp app;
+    app.fakeSettings.values["PseudoTranslating"] = "0001000"; // string tables
+    const std::string translated = "\"Un texte bien au-dela des quinze octets tenus en place\"";
+    struct CKeepingMemory : ILeverageMemory {
+        explicit CKeepingMemory(const std::string& t) : translation(t) {}
+        bool Leverage(const CRunContext&, CCodePageString& text, int) override {
+            asked.push_back(text);
+            text.SetText(translation);
+            return true;
+        }
+        bool LeverageSize(const CRunContext&, std::string&, std::string&) override { return false; }
+        LCID GetTargetLcid() const override { return 1036; }
+        void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override {}
+        std::string translation;
+        std::vector<CCodePageString> asked;
+    } memory(translated);
+    struct Pseudo : private CAppRunHolder, IPseudoTranslator {
+        Pseudo() : IPseudoTranslator(appRun) {}
+        int GetIdNumber(const std::string&) override { return 1; }
+        void Translate(CCodePageString& text) override { text.SetText("[" + text.GetText() + "]"); }
+    } pseudo;
+    const std::pair<const char*, std::function<void(CResourceStore&)>> passes[] = {
+        {"leverage", [&](CResourceStore& store) { store.Leverage(CAppRun(), memory, 1033); }},
+        {"pseudo-translation", [&](CResourceStore& store) { store.PseudoTranslate(CAppRun(), pseudo); }},
+    };
+    CTransPiece outside(Text("\"A text of no store, written while the pass lets events through\""));
+    for (const auto& [name, pass] : passes) {
+        SCOPED_TRACE(name);
+        CResourceStore store(1033, true);
+        app.fakeProgress.onPump = [&] {
+            outside.SetTarget(CAppRun(), Text(translated + " (" + name + ")"));
+            EXPECT_FALSE(store.GetArena().Owns(outside.GetTarget().GetText().data()));
+        };
+        store.RegisterSourceFile("/s/app.rc");
+        for (int i = 0; i < 3; ++i)
+            store.AddResource(
+                Entry("/s/app.rc", "IDS_" + std::to_string(i),
+                      "\"A source text longer than fifteen bytes, " + std::to_string(i) + "\""));
+        pass(store);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const CTextPiece& target = EntryAt(store.GetResources(TypeStringTable), i).GetText().GetTarget();
+            EXPECT_GT(target.GetText().size(), 16u);
+            EXPECT_TRUE(store.GetArena().Owns(target.GetText().data())) << i;
+        }
+        for (const CCodePageString& asked : memory.asked)
+            EXPECT_FALSE(store.GetArena().Owns(asked.GetText().data()));
+    }
+    app.fakeProgress.onPump = nullptr;
+    EXPECT_EQ(memory.asked.size(), 3u); // by leverage alone
+    EXPECT_GE(app.fakeProgress.pumps, 2);
 }
 
 TEST(TranslationPassesTest, APassOverManyResourcesHandlesTheEventsNowAndThen) {

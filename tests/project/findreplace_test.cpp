@@ -219,6 +219,17 @@ TEST_F(FindReplaceTest, ACancelledReplaceAllLeavesTheProjectAsItWas) {
     EXPECT_FALSE(app.fakeProgress.cancelWithdrawn);
 }
 
+// The targets a Replace All writes lie in the arena of the project's store and go with it in one piece.
+TEST_F(FindReplaceTest, TheTargetsReplaceAllWritesLieInTheStoresArena) {
+    const std::string longer = "Abbruch aller Arbeiten";
+    Replace(ReplaceMode::All, nullptr, FindOptionIgnoreHotkeys, longer);
+    const CArena& arena = project.GetStore().GetArena();
+    ASSERT_EQ(Target(2), "\"Job " + longer + "\"");
+    EXPECT_TRUE(arena.Owns(Entry(2).GetText().GetTarget().GetText().data()));
+    ASSERT_EQ(MenuItem(1).text.GetTarget().GetText(), "\"&" + longer + " alle\"");
+    EXPECT_TRUE(arena.Owns(MenuItem(1).text.GetTarget().GetText().data()));
+}
+
 TEST_F(FindReplaceTest, AReplacementTheTargetCodePageCannotHoldIsRefused) {
     const CFindSummary s =
         Replace(ReplaceMode::All, nullptr, FindOptionIgnoreHotkeys, "\xE3\x82\xAD"); // U+30AD

@@ -53,7 +53,10 @@ public:
         if (cancelWithdrawn) return false;
         return cancelled || (cancelAfterChecks >= 0 && cancelChecks > cancelAfterChecks);
     }
-    void PumpMessages(int) override { ++pumps; }
+    void PumpMessages(int) override {
+        ++pumps;
+        if (onPump) onPump();
+    }
     void WithdrawCancel() override { cancelWithdrawn = true; }
     int range = 0;
     std::vector<int> positions;
@@ -62,6 +65,7 @@ public:
     int cancelAfterChecks = -1; // >= 0: Cancel is seen as pressed once the pass asked this many times
     mutable int cancelChecks = 0;
     int pumps = 0;
+    std::function<void()> onPump; // stands for the events a pump delivers
     bool cancelWithdrawn = false; // the pass said it no longer stops
 };
 

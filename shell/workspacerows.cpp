@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 
 #include "host/itemorder.h"
@@ -60,6 +61,43 @@ CWorkspaceRow GroupRow(std::string text, int level) {
     return row;
 }
 
+// The words and entries of each string-table or #define group as CResourceStore::GetStringStats gives
+// them (a selector: the conditional bit plus twice a file id; file id 0 stands for every file), from one
+// walk of the entry lists: a file view asks for every group of every file, and a walk of the whole list
+// per group took as long as the files times the entries.
+class CEntryStatsTable {
+public:
+    explicit CEntryStatsTable(CResourceStore& store) {
+        for (int kind : {int(TypeStringTable), int(TypeHashDefine)})
+            for (CResourceObject* r : store.GetResources(kind))
+                if (r->GetTypeCode() == kind) Add(*r, 0);
+        for (CResourceObject* r : store.GetConditional())
+            if (IsEntryKind(r->GetTypeCode())) Add(*r, 1);
+    }
+    void Get(int kind, std::int32_t selector, int& words, int& count) const {
+        const std::int32_t fileId = selector >> 1;
+        const auto& from = fileId == 0 ? m_all : m_perFile;
+        const auto found = from.find({kind, selector & 1, fileId});
+        words = found == from.end() ? 0 : found->second.words;
+        count = found == from.end() ? 0 : found->second.count;
+    }
+
+private:
+    struct Figures {
+        int words = 0, count = 0;
+    };
+    using Key = std::tuple<int, int, std::int32_t>; // kind, conditional bit, file id
+    void Add(CResourceObject& entry, int conditional) {
+        const int words = entry.GetWordCount(true);
+        for (Figures* figures : {&m_all[{entry.GetTypeCode(), conditional, 0}],
+                                 &m_perFile[{entry.GetTypeCode(), conditional, entry.GetFileId()}]}) {
+            figures->words += words;
+            ++figures->count;
+        }
+    }
+    std::map<Key, Figures> m_all, m_perFile;
+};
+
 // Adds the rows of the kinds at `level`. An entry group's key number is the conditional bit, plus twice
 // the file id of its first entry when the groups are per file (every entry of a group comes from one
 // file, so any entry gives the same id). With `counts` the keyed rows get what they count in the
@@ -96,8 +134,9 @@ private:
         row.hasKey = true;
         row.key = CResourceKey(number, 0, kind);
         if (m_counts) {
+            if (!m_entryStats) m_entryStats.emplace(m_project.GetStore());
             int words = 0, count = 0;
-            m_project.GetStore().GetStringStats(kind, number, words, count);
+            m_entryStats->Get(kind, number, words, count);
             row.words = words;
             row.resources = row.items = count;
         }
@@ -162,6 +201,7 @@ private:
     CWorkspaceRows& m_rows;
     bool m_counts;
     CRowRegistrations* m_deferred;
+    std::optional<CEntryStatsTable> m_entryStats; // made at the first group counted
     LANGID m_sourceLanguage;
 };
 

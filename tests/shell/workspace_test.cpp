@@ -332,6 +332,29 @@ TEST_F(WorkspaceRowsTest, TheViewsBuiltSideBySideAreThoseBuiltOneAfterTheOther) 
         EXPECT_EQ(project.LookupResource(key), value) << key.KeyNumber << "," << key.KeyType;
 }
 
+// The file view's string-table groups, per file and per conditional bit, count for the statistics what
+// the store counts for the same group; a #define entry of one file and a second file's strings with it.
+TEST_F(WorkspaceRowsTest, EveryEntryGroupOfTheFileViewCountsWhatTheStoreCountsForIt) {
+    AddEntry(kOther, "IDS_Y", 11);
+    AddEntry(kOther, "IDS_Z", 12, true);
+    CTextPiece value(0x409);
+    value.SetText("\"a define of three words\"");
+    AddResource<CHashDefineResource>(kAppScript, "IDS_DEFINED", 1, false, value);
+    int groups = 0;
+    for (const CWorkspaceRow& row : BuildFileViewRows(&project)) {
+        if (!row.hasKey || (row.kind != TypeStringTable && row.kind != TypeHashDefine)) continue;
+        SCOPED_TRACE(row.text + " " + std::to_string(row.key.KeyNumber));
+        int words = -1, count = -1;
+        project.GetStore().GetStringStats(row.kind, row.key.KeyNumber, words, count);
+        EXPECT_GT(count, 0);
+        EXPECT_EQ(row.words, words);
+        EXPECT_EQ(row.resources, count);
+        EXPECT_EQ(row.items, count);
+        ++groups;
+    }
+    EXPECT_EQ(groups, 5); // app.rc: strings, conditional strings, defines; other.rc: strings, conditional
+}
+
 TEST_F(WorkspaceRowsTest, TheFilterKeepsPassingRowsAndTheGroupsAboveThem) {
     // Only Untranslated passes (the initial filter). The strings of app.rc are translated, all of
     // other.rc is translated: other.rc goes, app.rc loses its empty string-table kind but keeps its

@@ -66,11 +66,16 @@ private:
 // opened one; else the arena in force stays.
 class CTranslationWrite {
 public:
-    CTranslationWrite() noexcept {
-        if (CArena* arena = CTranslationArenaScope::Current()) m_scope.emplace(arena);
-    }
+    CTranslationWrite() noexcept : m_scope(ScopeFor(CTranslationArenaScope::Current())) {}
 
 private:
+    // Made in place, engaged or not from the start (an emplace into an empty one would first look at
+    // a scope never made).
+    static std::optional<CArenaScope> ScopeFor(CArena* arena) noexcept {
+        if (!arena) return std::nullopt;
+        return std::optional<CArenaScope>(std::in_place, arena);
+    }
+
     std::optional<CArenaScope> m_scope;
 };
 

@@ -74,6 +74,14 @@ constexpr std::size_t kMemoryLine = 64;
 // dialog are due (a table of a big project has hundreds of thousands of rows).
 constexpr int kRowsBetweenTurns = 4096;
 
+// Whether the fill looks for a due turn before the entry at `index`: after each whole stretch of rows,
+// never before the first. A table shorter than one stretch is filled without handling any event, so
+// that nothing the user did just before (the release of the double-click that opened it, a key typed
+// at once) is thrown away while input is held back.
+bool LooksForTurnAt(std::size_t index) {
+    return index != 0 && index % kRowsBetweenTurns == 0;
+}
+
 void FetchAhead(const CResourceObject* resource) {
     const char* entry = reinterpret_cast<const char*>(resource);
     for (std::size_t offset = 0; offset < sizeof(CStringTableString); offset += kMemoryLine)
@@ -114,7 +122,7 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
     // stretches of the walks, input held back until the rows are complete.
     CPassProgress turns(*AfxGetAppContext(), 0);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        if (index % kRowsBetweenTurns == 0) turns.TurnHoldingInput();
+        if (LooksForTurnAt(index)) turns.TurnHoldingInput();
         if (index + kEntriesAhead < list.size()) FetchAhead(list[index + kEntriesAhead]);
         CResourceObject* resource = list[index];
         if (resource->GetTypeCode() != typeCode) continue;
@@ -155,7 +163,7 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
     std::pair<DWORD, bool> lastState{0, false};
     int lastStyled = -1;
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (i % kRowsBetweenTurns == 0) turns.TurnHoldingInput();
+        if (LooksForTurnAt(i)) turns.TurnHoldingInput();
         if (i + kEntriesAhead < listed.size()) FetchAhead(listedAt(i + kEntriesAhead));
         CResourceObject* resource = listedAt(i);
         const int row = AddKeptObjectRow(KeepRowObject(RowObject(resource)));

@@ -584,6 +584,16 @@ TEST_F(EditorTest, ABigTableSharesTheLooksOfItsStatesAndShowsEveryEntrysTexts) {
 // turn is due finds one here: each turn takes the pump interval). The turns see the grid part filled and
 // let it show what it has; the filled table is row for row the one a fill with idle turns makes, row 0
 // the only selected caret row, every entry found by its key, and an edit lands on its row's entry.
+// Nothing the user did just before the open (the release of the double-click on the table's row, a key
+// typed at once) is thrown away: a table shorter than a stretch handles no event while it fills.
+TEST_F(EditorTest, ATableShorterThanAStretchOfRowsFillsWithoutHoldingInputBack) {
+    AddEntriesInThreeStates(100);
+    app.progress = nullptr;
+    Open();
+    EXPECT_EQ(Grid().GetRowCount(), 100);
+    EXPECT_EQ(app.holdingTurns, 0);
+}
+
 TEST_F(EditorTest, ATableFilledBetweenTurnsOfTheEventLoopEndsAsOneFilledAtOnce) {
     constexpr int kEntries = 12501; // over three stretches of rows between two looks whether a turn is due
     const std::vector<CStringTableString*> entries = AddEntriesInThreeStates(kEntries);
